@@ -8,33 +8,11 @@
 // with its last reference.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
+#include "platform/Win32Types.h"
 #include "platform/WindowHandle.h"
 
-using UINT = unsigned int;
-using INT = int;
-using FLOAT = float;
-using BOOL = int;
-using BYTE = std::uint8_t;
-using UINT8 = std::uint8_t;
-using ULONG = unsigned long;
-using HRESULT = long;
-using SIZE_T = std::size_t;
-using LPCSTR = const char*;
-using HMODULE = void*;
-
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT DXGI_ERROR_INVALID_CALL = static_cast<HRESULT>(0x887A0001u);
 inline constexpr HRESULT DXGI_ERROR_UNSUPPORTED = static_cast<HRESULT>(0x887A0004u);
-
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 // The reference count every GPU object carries.
 struct IUnknown {

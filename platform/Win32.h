@@ -18,14 +18,11 @@
 #include <string>
 #include <vector>
 
-struct HINSTANCE__;
 struct HICON__;
 struct HCURSOR__;
 struct HBRUSH__;
 struct HMENU__;
 struct HGDIOBJ__;
-using HINSTANCE = HINSTANCE__*;
-using HMODULE = HINSTANCE;
 using HICON = HICON__*;
 using HCURSOR = HCURSOR__*;
 using HBRUSH = HBRUSH__*;

@@ -1,18 +1,25 @@
 // The basic Windows types and result codes that the platform layers share: the
-// window layer (Win32.h), the GPU layer and the audio layer all speak in them.
-// Sizes are those of 64-bit Windows: DWORD and LONG are 32 bits, the pointer-sized
-// message parameters are 64.
+// window layer (Win32.h), the GPU layer (DXGI.h, D3D11.h) and the audio layer all
+// speak in them. DWORD, LONG and HRESULT are 32 bits as on Windows, so that a
+// failure code such as 0x80004005 is negative and FAILED sees it; the message
+// parameters are pointer-sized.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using BOOL = int;
+using INT = int;
+using FLOAT = float;
 using BYTE = std::uint8_t;
+using UINT8 = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
+using ULONG = unsigned long;
 using SHORT = std::int16_t;
 using LONG = std::int32_t;
+using SIZE_T = std::size_t;
 using ATOM = WORD;
 using HRESULT = std::int32_t;
 using WPARAM = std::uintptr_t;
@@ -21,6 +28,10 @@ using LRESULT = std::intptr_t;
 using LPVOID = void*;
 using HANDLE = void*;
 using LPCSTR = const char*;
+
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
 
 inline constexpr BOOL FALSE = 0;
 inline constexpr BOOL TRUE = 1;
