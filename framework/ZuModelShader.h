@@ -1,0 +1,88 @@
+// Draws the game's glTF models: a metallic-roughness material lit by an ambient
+// term, one directional light and up to 100 point lights (Lambert diffuse and a
+// normalised Blinn-Phong specular), with an alpha test and optional exponential
+// distance fog. Lights, camera and fog come from the shared blocks of the
+// shader manager.
+//
+// For one object: assign Transform, then call one of the three draws.
+#pragma once
+
+#include "framework/ZuBuffer.h"
+#include "platform/D3D11.h"
+#include "platform/SimpleMath.h"
+
+#include <cstddef>
+#include <vector>
+
+class ZuModel;
+
+// Per-object constants, 96 bytes, bound to slot 0 of both stages.
+struct cbObject {
+    DirectX::SimpleMath::Matrix g_mW; // world, row vectors
+    DirectX::SimpleMath::Vector2 g_UVOffset{0.0f, 0.0f};
+    DirectX::SimpleMath::Vector2 g_UVTiling{1.0f, 1.0f};
+    int g_LightEnable = 1;             // 0 draws unlit
+    float g_AlphaTestThreshold = 0.0f; // pixels with alpha at or below it are discarded
+    float padding[2] = {};
+};
+static_assert(sizeof(cbObject) == 96);
+static_assert(offsetof(cbObject, g_mW) == 0);
+static_assert(offsetof(cbObject, g_UVOffset) == 64);
+static_assert(offsetof(cbObject, g_UVTiling) == 72);
+static_assert(offsetof(cbObject, g_LightEnable) == 80);
+static_assert(offsetof(cbObject, g_AlphaTestThreshold) == 84);
+
+// One material's factors.
+struct Material {
+    DirectX::SimpleMath::Vector4 BaseColor{0.0f, 0.0f, 0.0f, 0.0f};
+    DirectX::SimpleMath::Vector3 Emissive{0.0f, 0.0f, 0.0f};
+    float Metallic = 0.0f;
+    float Roughness = 0.0f;
+    float padding[3] = {};
+};
+
+// Material constants, 48 bytes, bound to slot 1 of both stages; rewritten
+// before every subset drawn.
+struct cbMaterial {
+    Material g_Material;
+};
+static_assert(sizeof(cbMaterial) == 48);
+static_assert(offsetof(Material, BaseColor) == 0);
+static_assert(offsetof(Material, Emissive) == 16);
+static_assert(offsetof(Material, Metallic) == 28);
+static_assert(offsetof(Material, Roughness) == 32);
+
+class ZuModelShader {
+public:
+    ZuModelShader() = default;
+    ~ZuModelShader();
+    ZuModelShader(const ZuModelShader&) = delete;
+    ZuModelShader& operator=(const ZuModelShader&) = delete;
+
+    bool Init();
+    void Release();
+    void SetToDevice();
+
+    // Node transforms, when given, replace the nodes' own transforms index by
+    // index; nodes beyond their count keep their own.
+    void DrawModel(const ZuModel* model, const std::vector<DirectX::SimpleMath::Matrix>* nodeTransforms = nullptr);
+    // Multiplies every material's base-colour alpha by `alpha`, which both fades
+    // and darkens the model.
+    void DrawModelAlpha(const ZuModel* model, float alpha,
+                        const std::vector<DirectX::SimpleMath::Matrix>* nodeTransforms = nullptr);
+    // As DrawModelAlpha; while `flash` is true every material glows red instead
+    // of its own emissive.
+    void DrawModelFlash(const ZuModel* model, float alpha, const bool& flash,
+                        const std::vector<DirectX::SimpleMath::Matrix>* nodeTransforms = nullptr);
+
+    ID3D11VertexShader* VS = nullptr;
+    ID3D11InputLayout* InputLayout = nullptr;
+    ID3D11PixelShader* PS = nullptr;
+    DirectX::SimpleMath::Matrix Transform; // the drawn object's world matrix
+    ZuConstantBuffer<cbObject> CBObject;
+    ZuConstantBuffer<cbMaterial> CBMaterial;
+
+private:
+    void Draw(const ZuModel* model, float alpha, bool flash,
+              const std::vector<DirectX::SimpleMath::Matrix>* nodeTransforms);
+};
