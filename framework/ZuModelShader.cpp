@@ -1,0 +1,250 @@
+#include "framework/ZuModelShader.h"
+
+#include "framework/ZuDirect3D.h"
+#include "framework/ZuMesh.h"
+#include "framework/ZuModel.h"
+#include "framework/ZuShaderObjects.h"
+#include "framework/ZuShaderSources.h"
+
+using DirectX::SimpleMath::Matrix;
+using DirectX::SimpleMath::Vector3;
+
+namespace {
+
+// cbObject as both stages see it.
+#define ZU_GLSL_OBJECT_BLOCK \
+    "layout(std140, row_major, binding = 0) uniform cbObject {\n" \
+    "    mat4 g_mW;\n" \
+    "    vec2 g_UVOffset;\n" \
+    "    vec2 g_UVTiling;\n" \
+    "    int g_LightEnable;\n" \
+    "    float g_AlphaTestThreshold;\n" \
+    "};\n"
+
+// The vertex shader places the vertex in the world and on the screen and hands
+// on its texture coordinate, world normal, colour and world position.
+constexpr char VertexShaderSource[] = ZU_GLSL_VERSION ZU_GLSL_CAMERA_BLOCK ZU_GLSL_OBJECT_BLOCK R"(
+layout(location = ZU_ATTR_POSITION) in vec4 POSITION;
+layout(location = ZU_ATTR_TEXCOORD) in vec4 TEXCOORD;
+layout(location = ZU_ATTR_NORMAL) in vec4 NORMAL;
+layout(location = ZU_ATTR_COLOR) in vec4 COLOR;
+
+out vec2 vUV;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorldPos;
+
+void main() {
+    vec4 world = POSITION * g_mW;
+    vWorldPos = world.xyz;
+    gl_Position = world * g_mV * g_mP;
+    vUV = TEXCOORD.xy * g_UVTiling + g_UVOffset;
+    // Normals go through the world matrix itself, with no inverse transpose.
+    vNormal = normalize(NORMAL.xyz * mat3(g_mW));
+    vColor = COLOR;
+}
+)";
+
+// The pixel shader: metallic-roughness material, directional and point lights,
+// ambient, emissive, alpha test and distance fog.
+constexpr char PixelShaderSource[] = ZU_GLSL_VERSION ZU_GLSL_CAMERA_BLOCK ZU_GLSL_LIGHT_BLOCK ZU_GLSL_OBJECT_BLOCK R"(
+struct Material {
+    vec4 BaseColor;
+    vec3 Emissive;
+    float Metallic;
+    float Roughness;
+};
+layout(std140, row_major, binding = 1) uniform cbMaterial {
+    Material g_Material;
+};
+
+layout(binding = 0) uniform sampler2D g_baseTex;
+layout(binding = 1) uniform sampler2D g_emissiveTex;
+layout(binding = 2) uniform sampler2D g_mrTex;
+
+in vec2 vUV;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorldPos;
+
+layout(location = 0) out vec4 outColor;
+
+const float DielectricReflectance = 0.04; // what non-metals reflect head-on
+const float InvPi = 0.3183099;
+const float InvTwoPi = 0.1591549;
+const float SpecularExponentRange = 13.0; // roughness 0 gives 2^13
+const float Log2E = 1.442695;
+
+// saturate(x)^p as 2^(p log2 x), with 0 for a zero base.
+float PowSaturated(float x, float p) {
+    x = clamp(x, 0.0, 1.0);
+    return x > 0.0 ? exp2(p * log2(x)) : 0.0;
+}
+
+void main() {
+    vec4 base = texture(g_baseTex, vUV) * g_Material.BaseColor;
+    vec4 albedo = base * vColor;
+    if (g_AlphaTestThreshold >= albedo.a) {
+        discard;
+    }
+    vec3 toCam = g_CamPos - vWorldPos;
+    float camDist = length(toCam);
+    float fade = g_Material.BaseColor.a;
+
+    vec3 colour;
+    if (g_LightEnable != 0) {
+        vec3 N = normalize(vNormal);
+        vec3 V = toCam / camDist;
+        vec4 mr = texture(g_mrTex, vUV);
+        float metallic = mr.b * g_Material.Metallic;
+        float roughness = mr.g * g_Material.Roughness;
+        vec3 diffuseColour = albedo.rgb * (1.0 - metallic);
+        vec3 specularColour = DielectricReflectance + metallic * (albedo.rgb - DielectricReflectance);
+        float power = exp2(SpecularExponentRange * (1.0 - roughness));
+        float norm = (power + 2.0) * InvTwoPi;
+
+        vec3 L = -g_DL_Dir;
+        vec3 diffuse = diffuseColour * g_DL_Color * clamp(dot(L, N), 0.0, 1.0) * InvPi;
+        vec3 H = normalize(V + L);
+        vec3 specular = specularColour * g_DL_Color * PowSaturated(dot(N, H), power) * norm;
+        vec3 sum = (diffuse + specular) * fade;
+
+        // The block holds 100 lights; a larger count reads no further.
+        int count = min(g_PL_Num, ZU_MAX_POINT_LIGHTS);
+        for (int i = 0; i < count; ++i) {
+            vec3 d = g_PL[i].pos - vWorldPos;
+            float dist = length(d);
+            if (dist < g_PL[i].radius) {
+                vec3 Lp = d / dist;
+                float attenuation = clamp(1.0 - dist / g_PL[i].radius, 0.0, 1.0);
+                vec3 pd = diffuseColour * g_PL[i].color * clamp(dot(N, Lp), 0.0, 1.0) * InvPi * attenuation;
+                vec3 Hp = normalize(V + Lp);
+                vec3 ps = specularColour * g_PL[i].color * PowSaturated(dot(N, Hp), power) * norm * attenuation;
+                sum += (pd + ps) * fade;
+            }
+        }
+
+        sum += albedo.rgb * g_AmbientLight * fade;
+        sum += texture(g_emissiveTex, vUV).rgb * g_Material.Emissive * fade;
+        colour = sum;
+    } else {
+        colour = albedo.rgb * fade;
+    }
+
+    float fog = min(1.0 / exp2(camDist * g_DistanceFogDensity * Log2E), 1.0);
+    vec3 fogged = g_DistanceFogColor + fog * (colour - g_DistanceFogColor);
+    outColor = vec4(g_DistanceFogEnable != 0 ? fogged : colour, albedo.a);
+}
+)";
+
+// Material number of a subset that keeps the previous subset's material.
+constexpr UINT KeepMaterial = 0xFFFFFFFF;
+
+// Emissive written while a model flashes.
+const Vector3 FlashEmissive{1.0f, 0.0f, 0.0f};
+
+} // namespace
+
+ZuModelShader::~ZuModelShader()
+{
+    Release();
+}
+
+bool ZuModelShader::Init()
+{
+    const D3D11_INPUT_ELEMENT_DESC layout[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 20, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    };
+    if (!ZuCreateShaderObjects(VertexShaderSource, layout, PixelShaderSource, VS, InputLayout, PS)) {
+        Release();
+        return false;
+    }
+    CBObject.Create(nullptr);
+    CBMaterial.Create(nullptr);
+    return true;
+}
+
+void ZuModelShader::Release()
+{
+    ZuReleaseAndClear(VS);
+    ZuReleaseAndClear(PS);
+    ZuReleaseAndClear(InputLayout);
+    CBObject.Release();
+    CBMaterial.Release();
+}
+
+void ZuModelShader::SetToDevice()
+{
+    ID3D11DeviceContext* context = ZuDirect3D::GetInstance().DeviceContext;
+    context->VSSetShader(VS, nullptr, 0);
+    context->IASetInputLayout(InputLayout);
+    context->PSSetShader(PS, nullptr, 0);
+    context->VSSetConstantBuffers(0, 1, &CBObject.Buffer.Buffer);
+    context->VSSetConstantBuffers(1, 1, &CBMaterial.Buffer.Buffer);
+    context->PSSetConstantBuffers(0, 1, &CBObject.Buffer.Buffer);
+    context->PSSetConstantBuffers(1, 1, &CBMaterial.Buffer.Buffer);
+}
+
+void ZuModelShader::DrawModel(const ZuModel* model, const std::vector<Matrix>* nodeTransforms)
+{
+    Draw(model, 1.0f, false, nodeTransforms);
+}
+
+void ZuModelShader::DrawModelAlpha(const ZuModel* model, float alpha, const std::vector<Matrix>* nodeTransforms)
+{
+    Draw(model, alpha, false, nodeTransforms);
+}
+
+void ZuModelShader::DrawModelFlash(const ZuModel* model, float alpha, const bool& flash,
+                                   const std::vector<Matrix>* nodeTransforms)
+{
+    Draw(model, alpha, flash, nodeTransforms);
+}
+
+void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const std::vector<Matrix>* nodeTransforms)
+{
+    if (!model) {
+        return;
+    }
+    ID3D11DeviceContext* context = ZuDirect3D::GetInstance().DeviceContext;
+    for (size_t i = 0; i < model->Nodes.size(); ++i) {
+        const ZuModelNode& node = model->Nodes[i];
+        if (!node.Mesh) {
+            continue;
+        }
+        ZuMesh& mesh = *node.Mesh;
+        mesh.SetToDevice();
+        const Matrix& nodeMatrix = nodeTransforms && i < nodeTransforms->size() ? (*nodeTransforms)[i] : node.Transform;
+        CBObject.GetData().g_mW = nodeMatrix * Transform;
+        CBObject.Write();
+
+        for (size_t j = 0; j < mesh.Subsets.size(); ++j) {
+            const ZuMeshSubset& subset = mesh.Subsets[j];
+            if (subset.FaceCount == 0) {
+                continue;
+            }
+            // A number outside the model's materials keeps what the previous
+            // subset bound, as the keep-material number does.
+            if (subset.MaterialNo != KeepMaterial && subset.MaterialNo < model->Materials.size()) {
+                const ZuMaterial& material = model->Materials[subset.MaterialNo];
+                Material& block = CBMaterial.GetData().g_Material;
+                block.BaseColor = material.BaseColor;
+                block.BaseColor.w = material.BaseColor.w * alpha;
+                block.Emissive = flash ? FlashEmissive : material.Emissive;
+                block.Metallic = material.Metallic;
+                block.Roughness = material.Roughness;
+                CBMaterial.Write();
+                ID3D11ShaderResourceView* views[3] = {
+                    material.BaseColorTex ? material.BaseColorTex->SRV : nullptr,
+                    material.EmissiveTex ? material.EmissiveTex->SRV : nullptr,
+                    material.MetallicRoughnessTex ? material.MetallicRoughnessTex->SRV : nullptr,
+                };
+                context->PSSetShaderResources(0, 3, views);
+            }
+            mesh.DrawSubset(static_cast<int>(j));
+        }
+    }
+}
