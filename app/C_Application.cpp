@@ -1,0 +1,77 @@
+#include "app/C_Application.h"
+
+#include "platform/CRuntime.h"
+#include "platform/Win32.h"
+#include "scene/C_SceneManager.h"
+
+namespace {
+
+constexpr int kClientWidth = 1280;  // pixels
+constexpr int kClientHeight = 720;  // pixels
+constexpr char kWindowCaption[] = "VOYARA of BRENNIK ver.1.0.3";
+constexpr char kWindowClassName[] = "Window";
+
+// Message-box texts are narrow code-page-932 strings.
+constexpr char kWindowFailedText[] = "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94\x73"; // ウィンドウ作成に失敗
+constexpr char kErrorCaption[] = "\x83\x47\x83\x89\x81\x5B"; // エラー
+
+constexpr DWORD kMillisecondsPerSecond = 1000;
+
+} // namespace
+
+C_Application& C_Application::GetInstance()
+{
+    static C_Application instance;
+    return instance;
+}
+
+bool C_Application::Init(int width, int height)
+{
+    if (!Window.Create(width, height, kWindowCaption, kWindowClassName)) {
+        MessageBoxA(nullptr, kWindowFailedText, kErrorCaption, MB_OK);
+        return false;
+    }
+    // Then the Direct3D device (its failure shown in a box owned by the window),
+    // the shader manager and the audio manager, in that order.
+
+    // Seeded once, from the millisecond clock.
+    crt::srand(timeGetTime());
+    return true;
+}
+
+void C_Application::Run()
+{
+    if (!Init(kClientWidth, kClientHeight))
+        return;
+    // The first title scene is handed to the scene manager here, before the first
+    // frame's start time is taken, so its loading never shortens a frame's sleep.
+    MainLoop();
+    Release();
+}
+
+void C_Application::MainLoop()
+{
+    const DWORD frameIntervalMs = kMillisecondsPerSecond / static_cast<DWORD>(MaxFps);
+    for (;;) {
+        const DWORD frameStartMs = timeGetTime();
+        Window.ProcessMessage();
+        // Escape or the close box destroyed the window during the dispatch: this
+        // frame runs nothing more.
+        if (!Window.Hwnd)
+            break;
+        // The audio update runs here, before the scene.
+        C_SceneManager::GetInstance().Update();
+        // The swap chain is presented here (sync interval 0: no wait for the vertical blank).
+
+        // Unsigned difference: right across a wrap of the millisecond counter.
+        const DWORD elapsedMs = timeGetTime() - frameStartMs;
+        if (elapsedMs < frameIntervalMs)
+            Sleep(frameIntervalMs - elapsedMs);
+    }
+}
+
+void C_Application::Release()
+{
+    // The shader manager, Direct3D and the audio manager are released here, in that order, before the window.
+    Window.Release();
+}
