@@ -4,6 +4,7 @@
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/PlatformSeams.h"
+#include "tests/support/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ protected:
     {
         app.Release();
         UnregisterClassW(u"Window", GetModuleHandleW(nullptr));
-        C_SceneManager& manager = C_SceneManager::GetInstance();
-        manager.ChangeScene(nullptr);
-        manager.Update();
+        DeleteAllScenesForTest();
     }
 
     // Hands over a scene that runs `step` each frame, then runs the loop.

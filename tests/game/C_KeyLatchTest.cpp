@@ -3,6 +3,7 @@
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/PlatformSeams.h"
+#include "tests/support/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        C_SceneManager& manager = C_SceneManager::GetInstance();
-        manager.ChangeScene(nullptr);
-        manager.Update();
+        DeleteAllScenesForTest();
     }
 
     PlatformSeamsGuard seams;

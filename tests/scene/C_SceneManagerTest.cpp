@@ -1,5 +1,7 @@
 #include "scene/C_SceneManager.h"
 
+#include "tests/support/Scenes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,8 +51,7 @@ protected:
     void SetUp() override { g_log.clear(); }
     void TearDown() override
     {
-        manager.ChangeScene(nullptr);
-        manager.Update();
+        DeleteAllScenesForTest();
     }
     C_SceneManager& manager = C_SceneManager::GetInstance();
 };
