@@ -16,28 +16,8 @@ namespace {
 
 constexpr int kRate = 48000;
 
-struct Level
-{
-    double left = 0.0;
-    double right = 0.0;
-    double Both() const { return std::sqrt((left * left + right * right) / 2.0); }
-};
-
-// RMS of each channel of stereo interleaved samples, skipping the first
-// `skipFrames` (the mixer ramps a new voice in).
-Level Measure(const std::vector<float>& stereo, std::size_t skipFrames = 480)
-{
-    Level level;
-    const std::size_t frames = stereo.size() / 2;
-    for (std::size_t i = skipFrames; i < frames; ++i) {
-        level.left += stereo[2 * i] * stereo[2 * i];
-        level.right += stereo[2 * i + 1] * stereo[2 * i + 1];
-    }
-    const double n = static_cast<double>(frames - skipFrames);
-    level.left = std::sqrt(level.left / n);
-    level.right = std::sqrt(level.right / n);
-    return level;
-}
+using wavfile::Level;
+using wavfile::Measure;
 
 WideString Wide(const std::string& path)
 {

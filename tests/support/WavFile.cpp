@@ -127,4 +127,25 @@ std::vector<std::uint8_t> ReadFile(const std::string& path)
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+double Level::Both() const
+{
+    return std::sqrt((left * left + right * right) / 2.0);
+}
+
+Level Measure(const std::vector<float>& stereo, std::size_t skipFrames)
+{
+    Level level;
+    const std::size_t frames = stereo.size() / 2;
+    if (frames <= skipFrames)
+        return level;
+    for (std::size_t i = skipFrames; i < frames; ++i) {
+        level.left += stereo[2 * i] * stereo[2 * i];
+        level.right += stereo[2 * i + 1] * stereo[2 * i + 1];
+    }
+    const double n = static_cast<double>(frames - skipFrames);
+    level.left = std::sqrt(level.left / n);
+    level.right = std::sqrt(level.right / n);
+    return level;
+}
+
 } // namespace wavfile

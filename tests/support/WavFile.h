@@ -2,6 +2,7 @@
 // place on disk to put them, so a test knows every sample it later hears.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,5 +36,15 @@ std::string WriteScratch(const std::string& name, const std::vector<std::uint8_t
 // a 440 Hz sine at 8000 Hz with peak 0.5 (second channel inverted).
 std::string CorpusPath(const std::string& name);
 std::vector<std::uint8_t> ReadFile(const std::string& path);
+
+// How loud each channel of a mix is: the RMS of stereo interleaved samples,
+// leaving out the first `skipFrames` (the mixer ramps a new voice in).
+struct Level
+{
+    double left = 0.0;
+    double right = 0.0;
+    double Both() const;
+};
+Level Measure(const std::vector<float>& stereo, std::size_t skipFrames = 480);
 
 } // namespace wavfile
