@@ -1,5 +1,6 @@
 #include "app/C_Application.h"
 
+#include "framework/ZuAudioManager.h"
 #include "platform/CRuntime.h"
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
@@ -31,8 +32,11 @@ bool C_Application::Init(int width, int height)
         MessageBoxA(nullptr, kWindowFailedText, kErrorCaption, MB_OK);
         return false;
     }
-    // Then the Direct3D device (its failure shown in a box owned by the window),
-    // the shader manager and the audio manager, in that order.
+    // Then the Direct3D device (its failure shown in a box owned by the window)
+    // and the shader manager, before the audio manager.
+
+    // The audio manager always succeeds: a machine without working sound runs silently.
+    ZuAudioManager::GetInstance().Init();
 
     // Seeded once, from the millisecond clock.
     crt::srand(timeGetTime());
@@ -59,7 +63,8 @@ void C_Application::MainLoop()
         // frame runs nothing more.
         if (!Window.Hwnd)
             break;
-        // The audio update runs here, before the scene.
+        // Before the scene: drops the sounds that stopped or were paused.
+        ZuAudioManager::GetInstance().Update();
         C_SceneManager::GetInstance().Update();
         // The swap chain is presented here (sync interval 0: no wait for the vertical blank).
 
@@ -72,6 +77,7 @@ void C_Application::MainLoop()
 
 void C_Application::Release()
 {
-    // The shader manager, Direct3D and the audio manager are released here, in that order, before the window.
+    // The shader manager and Direct3D are released here, in that order, before the audio manager and the window.
+    ZuAudioManager::GetInstance().Release();
     Window.Release();
 }
