@@ -65,7 +65,7 @@ struct AudioEngine::Impl
     ALCcontext* context = nullptr;
     Output output = Output::Device;
     int sampleRate = 0;
-    bool spatializeMultiChannel = false; // AL_SOFT_source_spatialize
+    bool canSpatialize = false;          // AL_SOFT_source_spatialize
     bool canTellDisconnect = false;      // ALC_EXT_disconnect
     bool lost = false;
 
@@ -175,7 +175,7 @@ AudioEngine::AudioEngine(AUDIO_ENGINE_FLAGS, LPCWSTR deviceId, AUDIO_STREAM_CATE
     }
 
     impl->MakeCurrent();
-    impl->spatializeMultiChannel = alIsExtensionPresent("AL_SOFT_source_spatialize");
+    impl->canSpatialize = alIsExtensionPresent("AL_SOFT_source_spatialize");
     impl->canTellDisconnect = alcIsExtensionPresent(impl->device, "ALC_EXT_disconnect");
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
 }
@@ -432,7 +432,8 @@ void SoundEffectInstance::Impl::ApplyPlacement() const
     alSourcefv(source, AL_POSITION, relative);
     alSourcef(source, AL_REFERENCE_DISTANCE, referenceDistance);
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
-    if (effect->channels > 1 && effect->engine->spatializeMultiChannel)
+    // OpenAL places multi-channel sounds only when asked to.
+    if (effect->channels > 1 && effect->engine->canSpatialize)
         alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
 }
 
@@ -452,7 +453,8 @@ void SoundEffectInstance::Play(bool loop)
     const ALuint source = impl->source;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(impl->effect->buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_AUTO_SOFT);
+    if (impl->effect->engine->canSpatialize)
+        alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_AUTO_SOFT); // as a fresh source has it
     impl->ApplyVolume();
     impl->ApplyPlacement();
     alSourcePlay(source);

@@ -24,11 +24,14 @@ WideString Wide(const std::string& path)
     return WideString(path.begin(), path.end());
 }
 
-// A mono sine of `frames` frames written as a 16-bit WAV file and loaded.
+// A sine of `frames` frames, the same in every channel, written as a 16-bit WAV
+// file and loaded.
 std::unique_ptr<SoundEffect> LoadSine(AudioEngine& engine, const std::string& name, int frames, int channels = 1)
 {
-    const auto path = wavfile::WriteScratch(
-        name, wavfile::Encode({wavfile::kPcm, channels, kRate, 16, false}, wavfile::Sine(1000.0, kRate, frames, 0.25f, channels)));
+    std::vector<float> samples;
+    for (float s : wavfile::Sine(1000.0, kRate, frames, 0.25f))
+        samples.insert(samples.end(), static_cast<std::size_t>(channels), s);
+    const auto path = wavfile::WriteScratch(name, wavfile::Encode({wavfile::kPcm, channels, kRate, 16, false}, samples));
     return std::make_unique<SoundEffect>(&engine, Wide(path).c_str());
 }
 
@@ -45,9 +48,9 @@ protected:
     void TearDown() override { AudioTest::SetManualRendering(false); }
 
     // The level a positional instance is heard at, placed by `listener` and `emitter`.
-    Level HeardAt(const AudioListener& listener, const AudioEmitter& emitter)
+    Level HeardAt(const AudioListener& listener, const AudioEmitter& emitter, int channels = 1)
     {
-        auto effect = LoadSine(*engine, "audio_engine_positional.wav", kRate);
+        auto effect = LoadSine(*engine, "audio_engine_positional.wav", kRate, channels);
         auto instance = effect->CreateInstance(SoundEffectInstance_Use3D | SoundEffectInstance_ReverbUseFilters);
         instance->Apply3D(listener, emitter, false);
         instance->Play();
@@ -125,17 +128,20 @@ TEST_F(AudioEngineManual, DistanceCurveIsFlatInsideTheScalerAndHalvesAtTwice)
 {
     AudioListener listener;
     listener.OrientFront = Vector3(0.0f, 0.0f, 1.0f);
-    AudioEmitter emitter;
-    emitter.CurveDistanceScaler = 5.0f;
-    emitter.Position = Vector3(0.0f, 0.0f, 2.0f);
-    const double inside = HeardAt(listener, emitter).Both();
-    emitter.Position = Vector3(0.0f, 0.0f, 4.5f);
-    const double nearEdge = HeardAt(listener, emitter).Both();
-    emitter.Position = Vector3(0.0f, 0.0f, 10.0f);
-    const double twice = HeardAt(listener, emitter).Both();
-    ASSERT_GT(inside, 0.05);
-    EXPECT_NEAR(nearEdge / inside, 1.0, 0.02);
-    EXPECT_NEAR(twice / inside, 0.5, 0.02);
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels == 1 ? "mono" : "stereo");
+        AudioEmitter emitter;
+        emitter.CurveDistanceScaler = 5.0f;
+        emitter.Position = Vector3(0.0f, 0.0f, 2.0f);
+        const double inside = HeardAt(listener, emitter, channels).Both();
+        emitter.Position = Vector3(0.0f, 0.0f, 4.5f);
+        const double nearEdge = HeardAt(listener, emitter, channels).Both();
+        emitter.Position = Vector3(0.0f, 0.0f, 10.0f);
+        const double twice = HeardAt(listener, emitter, channels).Both();
+        ASSERT_GT(inside, 0.05);
+        EXPECT_NEAR(nearEdge / inside, 1.0, 0.02);
+        EXPECT_NEAR(twice / inside, 0.5, 0.02);
+    }
 }
 
 TEST_F(AudioEngineManual, PanningFollowsTheListenerInLeftHandedCoordinates)
@@ -145,6 +151,7 @@ TEST_F(AudioEngineManual, PanningFollowsTheListenerInLeftHandedCoordinates)
     {
         Vector3 front, top, emitter;
         bool left;
+        int channels = 1;
     };
     const Case cases[] = {
         {{0, 0, 1}, {0, 1, 0}, {-5, 0, 0}, true},
@@ -153,16 +160,19 @@ TEST_F(AudioEngineManual, PanningFollowsTheListenerInLeftHandedCoordinates)
         {{0, 0, -1}, {0, 1, 0}, {-5, 0, 0}, false},
         // Front and top need not be unit length or perpendicular.
         {{0, 0, 3}, {0, 2, 1}, {-5, 0, 0}, true},
+        // Both channels of a stereo sound come from the emitter.
+        {{0, 0, 1}, {0, 1, 0}, {-5, 0, 0}, true, 2},
+        {{0, 0, 1}, {0, 1, 0}, {5, 0, 0}, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "front " << c.front.x << "," << c.front.z << " emitter " << c.emitter.x
-                                        << "," << c.emitter.z);
+                                        << "," << c.emitter.z << " channels " << c.channels);
         AudioListener listener;
         listener.OrientFront = c.front;
         listener.OrientTop = c.top;
         AudioEmitter emitter;
         emitter.Position = c.emitter;
-        const Level level = HeardAt(listener, emitter);
+        const Level level = HeardAt(listener, emitter, c.channels);
         if (c.left)
             EXPECT_GT(level.left, 2.0 * level.right);
         else
@@ -240,6 +250,15 @@ TEST_F(AudioEngineManual, VoicesGoOnlyToSoundsThatPlay)
         ASSERT_EQ(instance->GetState(), STOPPED);
     instances.back()->Play();
     EXPECT_EQ(instances.back()->GetState(), PLAYING);
+
+    // Stereo sounds (the musics) draw on the same voices.
+    auto music = LoadSine(*engine, "audio_engine_voices_stereo.wav", 480, 2);
+    std::vector<std::unique_ptr<SoundEffectInstance>> musics;
+    for (int i = 0; i < 8; ++i) {
+        musics.push_back(music->CreateInstance());
+        musics.back()->Play();
+        EXPECT_EQ(musics.back()->GetState(), PLAYING);
+    }
 }
 
 TEST_F(AudioEngineManual, DeletingTheEngineOrTheEffectFirstLeavesSilentInstances)
