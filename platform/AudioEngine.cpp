@@ -79,6 +79,9 @@ struct AudioEngine::Impl
 
     ~Impl();
     bool MakeCurrent() const;
+    // Makes the engine current and, without a device, first mixes the time that
+    // has passed, so that what a voice does next happens at its moment on the clock.
+    bool Enter();
     bool AcquireSource(ALuint& source);
     void ReleaseSource(ALuint source);
     void MixSilently();
@@ -110,7 +113,7 @@ struct SoundEffectInstance::Impl
     ALfloat relative[3] = {0.0f, 0.0f, 0.0f};
     float referenceDistance = 1.0f;
 
-    bool Live() const { return effect && effect->engine && effect->engine->MakeCurrent(); }
+    bool Live() const { return effect && effect->engine && effect->engine->Enter(); }
     void ApplyVolume() const;
     void ApplyPlacement() const;
     void GiveBackSource();
@@ -204,6 +207,15 @@ bool AudioEngine::Impl::MakeCurrent() const
     return alcGetCurrentContext() == context || alcMakeContextCurrent(context);
 }
 
+bool AudioEngine::Impl::Enter()
+{
+    if (!MakeCurrent())
+        return false;
+    if (output == Output::Silent)
+        MixSilently();
+    return true;
+}
+
 bool AudioEngine::Impl::AcquireSource(ALuint& source)
 {
     if (lost)
@@ -234,27 +246,24 @@ void AudioEngine::Impl::MixSilently()
 {
     const double elapsed = std::chrono::duration<double>(Clock::now() - silentStart).count();
     const double target = elapsed * sampleRate;
-    double pending = std::min(target - silentFramesMixed, kSilentMaxCatchUpSeconds * sampleRate);
-    silentFramesMixed = target;
+    silentFramesMixed = std::max(silentFramesMixed, target - kSilentMaxCatchUpSeconds * sampleRate);
     scratch.resize(kRenderChunkFrames * kOutputChannels);
-    while (pending >= 1.0) {
-        const std::size_t frames = std::min(kRenderChunkFrames, static_cast<std::size_t>(pending));
+    while (target - silentFramesMixed >= 1.0) {
+        const std::size_t frames = std::min(kRenderChunkFrames, static_cast<std::size_t>(target - silentFramesMixed));
         Mix(scratch.data(), frames);
-        pending -= static_cast<double>(frames);
+        silentFramesMixed += static_cast<double>(frames);
     }
 }
 
 bool AudioEngine::Update()
 {
-    if (!impl->MakeCurrent())
+    if (!impl->Enter())
         return false;
     if (impl->canTellDisconnect && !impl->lost) {
         ALCint connected = ALC_TRUE;
         alcGetIntegerv(impl->device, ALC_CONNECTED, 1, &connected);
         impl->lost = connected == ALC_FALSE;
     }
-    if (impl->output == Impl::Output::Silent)
-        impl->MixSilently();
     // Voices of sounds that ended go back to the pool.
     for (SoundEffect::Impl* effect : impl->effects)
         for (SoundEffectInstance::Impl* instance : effect->instances)
