@@ -1,0 +1,44 @@
+// The WIC family of readers: PNG, JPEG and BMP through stb_image, GIF through
+// our own decoder. The file's signature picks the decoder; anything else has no
+// decoder here and is left to the other readers.
+#include "platform/DirectXTex.h"
+#include "platform/DirectXTexDetail.h"
+
+#include <cstring>
+
+namespace DirectX {
+
+using namespace detail;
+
+namespace {
+
+bool StartsWith(const std::uint8_t* bytes, std::size_t size, const char* signature, std::size_t length)
+{
+    return size >= length && std::memcmp(bytes, signature, length) == 0;
+}
+
+} // namespace
+
+HRESULT LoadFromWICMemory(const void* source, std::size_t size, WIC_FLAGS flags, TexMetadata* metadata,
+                          ScratchImage& image)
+{
+    image.Release();
+    if (!source || size == 0)
+        return E_INVALIDARG;
+    const auto* bytes = static_cast<const std::uint8_t*>(source);
+    if (StartsWith(bytes, size, "GIF87a", 6) || StartsWith(bytes, size, "GIF89a", 6))
+        return DecodeGif(bytes, size, (flags & WIC_FLAGS_ALL_FRAMES) != 0, metadata, image);
+    if (StartsWith(bytes, size, "\x89PNG\r\n\x1A\n", 8) || StartsWith(bytes, size, "\xFF\xD8\xFF", 3) ||
+        StartsWith(bytes, size, "BM", 2))
+        return DecodeWithStb(bytes, size, metadata, image);
+    return kNoDecoder;
+}
+
+HRESULT LoadFromWICFile(LPCWSTR path, WIC_FLAGS flags, TexMetadata* metadata, ScratchImage& image)
+{
+    return LoadWholeFile(path, image, [&](const std::uint8_t* bytes, std::size_t size) {
+        return LoadFromWICMemory(bytes, size, flags, metadata, image);
+    });
+}
+
+} // namespace DirectX
