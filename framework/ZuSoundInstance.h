@@ -6,6 +6,7 @@
 #include "platform/Audio.h"
 #include "platform/SimpleMath.h"
 
+#include <cstddef>
 #include <memory>
 
 class ZuSoundEffect;
@@ -46,6 +47,7 @@ public:
 class ZuSoundInstanceHandle : public std::shared_ptr<ZuSoundInstance> {
 public:
     ZuSoundInstanceHandle() = default;
+    ZuSoundInstanceHandle(std::nullptr_t) {}
     ZuSoundInstanceHandle(std::shared_ptr<ZuSoundInstance> instance) : std::shared_ptr<ZuSoundInstance>(std::move(instance)) {}
 
     ZuSoundInstance* operator->() const;

@@ -2,7 +2,7 @@
 // from WAV files, sound instances that play them, and the listener and emitter of
 // positional sound, built on OpenAL Soft.
 //
-// Meaning kept from the original toolkit:
+// Meaning kept from that toolkit:
 // - an instance is stopped, playing or paused; Play starts a stopped instance from
 //   its beginning, Stop rewinds it, Pause and Resume act only on a playing or a
 //   paused one;

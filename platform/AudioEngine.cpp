@@ -127,7 +127,8 @@ namespace {
 ALCcontext* CreateContext(ALCdevice* device, const std::vector<ALCint>& extra)
 {
     std::vector<ALCint> attributes = extra;
-    // Plain panning, as the original mixer had, whatever the user's OpenAL setup.
+    // Plain speaker panning whatever the user's OpenAL setup says, so every
+    // machine mixes the same way.
     if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) {
         attributes.push_back(ALC_HRTF_SOFT);
         attributes.push_back(ALC_FALSE);

@@ -172,7 +172,7 @@ TEST_F(ZuSoundTest, TheLoadedSoundLivesAsLongAsAnyInstanceOfIt)
     ASSERT_FALSE(effectAlive.expired());
     sound->Play(false, false);
     EXPECT_GT(Heard(), 0.05);
-    sound.reset();
+    sound = nullptr; // as an owner's Release drops it
     EXPECT_TRUE(effectAlive.expired());
     EXPECT_LT(Measure(Render(4800), 0).Both(), 1e-6) << "destroying the instance stopped it";
 }
