@@ -1,0 +1,42 @@
+// Arbitrary bytes through the glTF loader, once as a text file and once as a
+// binary one. The loader only takes paths, so each input is written to a
+// private scratch folder first; images and buffers the input names resolve there.
+#include "framework/ZuGLTFModel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string g_folder;
+
+void Load(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    std::fclose(file);
+    ZuLoadGLTFModel(path);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char folder[] = "/tmp/fuzz_gltf_loader.XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    g_folder = folder;
+    // The loader reports on standard output; libFuzzer's own lines go to stderr.
+    if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Load(g_folder + "/input.gltf", data, size);
+    Load(g_folder + "/input.glb", data, size);
+    return 0;
+}
