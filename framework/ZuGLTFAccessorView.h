@@ -28,7 +28,8 @@ struct ZuGLTFAccessorView {
     std::size_t Count() const { return Data ? Accessor->count : 0; }
     int ComponentsPerElement() const { return Components; }
     int BytesPerComponent() const { return ComponentSize; }
-    // Element v's first byte; v must be below Count().
+    // Bytes from one element to the next, and element v's first byte (v below Count()).
+    std::size_t ElementStride() const { return Stride; }
     const std::uint8_t* Element(std::size_t v) const { return Data + v * Stride; }
 
     // Component i (counting components, not elements) as an integer: the signed or

@@ -229,11 +229,11 @@ bool IsFloatVec3(const ZuGLTFAccessorView& view)
            view.Accessor->type == TINYGLTF_TYPE_VEC3;
 }
 
-// The view of attribute `name`, when the primitive has it.
-const int* FindAttribute(const tinygltf::Primitive& primitive, const char* name)
+// The accessor index of attribute `name`, -1 when the primitive has none.
+int AttributeIndex(const tinygltf::Primitive& primitive, const char* name)
 {
     const auto found = primitive.attributes.find(name);
-    return found == primitive.attributes.end() ? nullptr : &found->second;
+    return found == primitive.attributes.end() ? -1 : found->second;
 }
 
 // An optional attribute is used only when it covers every vertex; otherwise the
@@ -243,48 +243,68 @@ bool Covers(const ZuGLTFAccessorView& view, std::size_t vertexCount)
     return view.Valid() && view.Count() >= vertexCount;
 }
 
-// Point or direction (x, y, z) of the file, z mirrored.
-void ReadMirroredVec3(const ZuGLTFAccessorView& view, std::size_t v, float out[3])
+// Point or direction (x, y, z) of the file at `from`, z mirrored.
+void ReadMirroredVec3(const std::uint8_t* from, float out[3])
 {
-    std::memcpy(out, view.Element(v), 12);
-    out[2] = -out[2];
+    float xyz[3];
+    std::memcpy(xyz, from, sizeof xyz);
+    out[0] = xyz[0];
+    out[1] = xyz[1];
+    out[2] = -xyz[2];
 }
 
 template <typename Index>
 bool ReadFaces(const ZuGLTFAccessorView& view, std::size_t vertexCount, std::vector<ZuMeshFace>& faces)
 {
-    for (std::size_t k = 0; k < faces.size(); ++k) {
-        const std::uint32_t a = Load<Index>(view.Element(3 * k));
-        const std::uint32_t b = Load<Index>(view.Element(3 * k + 1));
-        const std::uint32_t c = Load<Index>(view.Element(3 * k + 2));
+    // Locals, so that the loop keeps them in registers.
+    const std::uint8_t* from = view.Data;
+    const std::size_t stride = view.ElementStride();
+    const std::size_t faceCount = view.Count() / 3;
+    faces.reserve(faceCount);
+    for (std::size_t k = 0; k < faceCount; ++k, from += 3 * stride) {
+        const std::uint32_t a = Load<Index>(from);
+        const std::uint32_t b = Load<Index>(from + stride);
+        const std::uint32_t c = Load<Index>(from + 2 * stride);
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) return false;
-        faces[k] = ZuMeshFace{{a, c, b}};  // the mirror turns the winding round
+        faces.push_back(ZuMeshFace{{a, c, b}});  // the mirror turns the winding round
     }
     return true;
 }
 
 // Step 9.6: count / 3 faces, the file's second and third index swapped. False
 // when a face would point past the vertices (a negative index included).
-bool ReadTriangles(const ZuGLTFAccessorView& view, std::size_t vertexCount, GLTFPrimitive& out)
+bool ReadTriangles(const ZuGLTFAccessorView& view, std::size_t vertexCount, std::vector<ZuMeshFace>& faces)
 {
-    out.Faces.resize(view.Count() / 3);
     if (view.ComponentsPerElement() == 1) {
         switch (view.Accessor->componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return ReadFaces<std::uint32_t>(view, vertexCount, out.Faces);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return ReadFaces<std::uint16_t>(view, vertexCount, out.Faces);
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return ReadFaces<std::uint8_t>(view, vertexCount, out.Faces);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return ReadFaces<std::uint32_t>(view, vertexCount, faces);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return ReadFaces<std::uint16_t>(view, vertexCount, faces);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return ReadFaces<std::uint8_t>(view, vertexCount, faces);
         default: break;
         }
     }
-    for (std::size_t k = 0; k < out.Faces.size(); ++k) {
+    faces.resize(view.Count() / 3);
+    for (std::size_t k = 0; k < faces.size(); ++k) {
         const int i = static_cast<int>(3 * k);
-        const std::uint32_t a = static_cast<std::uint32_t>(view.ReadIndex(i));
-        const std::uint32_t b = static_cast<std::uint32_t>(view.ReadIndex(i + 1));
-        const std::uint32_t c = static_cast<std::uint32_t>(view.ReadIndex(i + 2));
+        const auto a = static_cast<std::uint32_t>(view.ReadIndex(i));
+        const auto b = static_cast<std::uint32_t>(view.ReadIndex(i + 1));
+        const auto c = static_cast<std::uint32_t>(view.ReadIndex(i + 2));
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) return false;
-        out.Faces[k] = ZuMeshFace{{a, c, b}};
+        faces[k] = ZuMeshFace{{a, c, b}};
     }
     return true;
+}
+
+// Step 9.5: floats as stored, normalised bytes and shorts through ReadFloat; a
+// missing alpha is opaque.
+std::uint32_t ReadColor(const ZuGLTFAccessorView& view, std::size_t v)
+{
+    const int width = view.ComponentsPerElement();
+    float rgba[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (int c = 0; c < width; ++c) rgba[c] = view.ReadFloat(static_cast<int>(v) * width + c);
+    DirectX::PackedVector::XMUBYTEN4 packed;
+    DirectX::PackedVector::XMStoreUByteN4(&packed, DirectX::XMVECTOR{rgba[0], rgba[1], rgba[2], rgba[3]});
+    return packed.v;
 }
 
 // Step 9 for one primitive. False for a primitive that is not drawn: not a
@@ -292,10 +312,8 @@ bool ReadTriangles(const ZuGLTFAccessorView& view, std::size_t vertexCount, GLTF
 bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primitive,
                    std::size_t materialCount, GLTFPrimitive& out)
 {
-    if (primitive.mode != kTriangles) return false;
-    const int* position = FindAttribute(primitive, "POSITION");
-    if (!position || primitive.indices < 0) return false;
-    const ZuGLTFAccessorView positions(gltf, *position);
+    if (primitive.mode != kTriangles || primitive.indices < 0) return false;
+    const ZuGLTFAccessorView positions(gltf, AttributeIndex(primitive, "POSITION"));
     const ZuGLTFAccessorView indices(gltf, primitive.indices);
     if (!IsFloatVec3(positions) || !indices.Valid()) return false;
 
@@ -305,47 +323,37 @@ bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primi
                          : 0;
 
     const std::size_t vertexCount = positions.Count();
-    if (!ReadTriangles(indices, vertexCount, out)) return false;
-    out.Vertices.resize(vertexCount);
-    for (std::size_t v = 0; v < vertexCount; ++v) ReadMirroredVec3(positions, v, out.Vertices[v].Pos);
+    if (!ReadTriangles(indices, vertexCount, out.Faces)) return false;
 
-    if (const int* normal = FindAttribute(primitive, "NORMAL")) {
-        const ZuGLTFAccessorView normals(gltf, *normal);
-        if (IsFloatVec3(normals) && Covers(normals, vertexCount))
-            for (std::size_t v = 0; v < vertexCount; ++v) ReadMirroredVec3(normals, v, out.Vertices[v].Normal);
-    }
+    const ZuGLTFAccessorView normals(gltf, AttributeIndex(primitive, "NORMAL"));
+    const bool hasNormals = IsFloatVec3(normals) && Covers(normals, vertexCount);
+    const ZuGLTFAccessorView uvs(gltf, AttributeIndex(primitive, "TEXCOORD_0"));
+    const bool hasUVs = Covers(uvs, vertexCount) && uvs.Accessor->type == TINYGLTF_TYPE_VEC2;
+    const bool floatUVs = hasUVs && uvs.Accessor->componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
+    // Colours of any other element type leave the vertices white.
+    const ZuGLTFAccessorView colors(gltf, AttributeIndex(primitive, "COLOR_0"));
+    const bool hasColors = Covers(colors, vertexCount) &&
+                           (colors.Accessor->type == TINYGLTF_TYPE_VEC3 || colors.Accessor->type == TINYGLTF_TYPE_VEC4);
 
-    if (const int* texcoord = FindAttribute(primitive, "TEXCOORD_0")) {
-        const ZuGLTFAccessorView uvs(gltf, *texcoord);
-        if (Covers(uvs, vertexCount) && uvs.Accessor->type == TINYGLTF_TYPE_VEC2) {
-            if (uvs.Accessor->componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-                for (std::size_t v = 0; v < vertexCount; ++v) std::memcpy(out.Vertices[v].UV, uvs.Element(v), 8);
-            } else {
-                for (std::size_t v = 0; v < vertexCount; ++v) {
-                    const int i = static_cast<int>(2 * v);
-                    out.Vertices[v].UV[0] = uvs.ReadFloat(i);
-                    out.Vertices[v].UV[1] = uvs.ReadFloat(i + 1);
-                }
-            }
+    out.Vertices.resize(vertexCount);  // the defaults stand for what the file leaves out
+    // Locals, so that the loop keeps them in registers.
+    const std::uint8_t* position = positions.Data;
+    const std::size_t positionStride = positions.ElementStride();
+    const std::uint8_t* normal = hasNormals ? normals.Data : nullptr;
+    const std::size_t normalStride = normals.ElementStride();
+    const std::uint8_t* uv = floatUVs ? uvs.Data : nullptr;
+    const std::size_t uvStride = uvs.ElementStride();
+    ZuMeshVertex* vertex = out.Vertices.data();
+    for (std::size_t v = 0; v < vertexCount; ++v, ++vertex) {
+        ReadMirroredVec3(position + v * positionStride, vertex->Pos);
+        if (normal) ReadMirroredVec3(normal + v * normalStride, vertex->Normal);  // not renormalised
+        if (uv) {
+            std::memcpy(vertex->UV, uv + v * uvStride, sizeof vertex->UV);
+        } else if (hasUVs) {
+            vertex->UV[0] = uvs.ReadFloat(static_cast<int>(2 * v));
+            vertex->UV[1] = uvs.ReadFloat(static_cast<int>(2 * v + 1));
         }
-    }
-
-    if (const int* color = FindAttribute(primitive, "COLOR_0")) {
-        // Floats as stored, normalised bytes and shorts through ReadFloat; a
-        // missing alpha is opaque. Other element types leave the vertex white.
-        const ZuGLTFAccessorView colors(gltf, *color);
-        const int width = colors.ComponentsPerElement();
-        const bool rgbOrRgba = colors.Accessor && (colors.Accessor->type == TINYGLTF_TYPE_VEC3 ||
-                                                   colors.Accessor->type == TINYGLTF_TYPE_VEC4);
-        if (Covers(colors, vertexCount) && rgbOrRgba) {
-            for (std::size_t v = 0; v < vertexCount; ++v) {
-                float rgba[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-                for (int c = 0; c < width; ++c) rgba[c] = colors.ReadFloat(static_cast<int>(v) * width + c);
-                DirectX::PackedVector::XMUBYTEN4 packed;
-                DirectX::PackedVector::XMStoreUByteN4(&packed, DirectX::XMVECTOR{rgba[0], rgba[1], rgba[2], rgba[3]});
-                out.Vertices[v].Color = packed.v;
-            }
-        }
+        if (hasColors) vertex->Color = ReadColor(colors, v);
     }
     return true;
 }
