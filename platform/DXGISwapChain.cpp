@@ -1,0 +1,145 @@
+// The factory and the swap chain. Buffer 0 is an ordinary texture (render target,
+// and shader resource when asked), so the frame is drawn exactly as any other
+// target; Present copies it into the window, flipping it to GL's bottom-up rows,
+// and swaps. Present borrows the window for the shared GL context and gives the
+// context back to its hidden window afterwards.
+#include "platform/D3D11Objects.h"
+
+namespace d3d11gl {
+namespace {
+
+using d3d11_test::Step;
+
+class SwapChain final : public Object<IDXGISwapChain> {
+public:
+    SwapChain(const DXGI_SWAP_CHAIN_DESC& desc, Device* device, ID3D11Texture2D* buffer)
+        : desc_(desc), device_(device), buffer_(buffer)
+    {
+        device_->AddRef();
+    }
+
+    ~SwapChain() override
+    {
+        buffer_->Release();
+        device_->Release();
+    }
+
+    HRESULT Present(UINT, UINT) override
+    {
+        GlRuntime& rt = Runtime();
+        SDL_Window* window = desc_.OutputWindow->sdl;
+        if (SDL_GL_MakeCurrent(window, rt.Context) != 0)
+            return DXGI_ERROR_INVALID_CALL;
+        if (!swapIntervalSet_) {
+            SDL_GL_SetSwapInterval(0); // the game presents with sync interval 0 and keeps its own pace
+            swapIntervalSet_ = true;
+        }
+        Texture2D* texture = AsTexture(buffer_);
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.ScratchFbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->Name, 0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        const GLint w = static_cast<GLint>(texture->Desc.Width);
+        const GLint h = static_cast<GLint>(texture->Desc.Height);
+        glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        SDL_GL_SwapWindow(window);
+        SDL_GL_MakeCurrent(rt.Window, rt.Context);
+        ForgetAppliedState();
+        return S_OK;
+    }
+
+    HRESULT GetBuffer(UINT index, ID3D11Texture2D** surface) override
+    {
+        if (surface)
+            *surface = nullptr;
+        if (index != 0 || !surface)
+            return DXGI_ERROR_INVALID_CALL;
+        if (ConsumeFailure(Step::GetBuffer))
+            return E_FAIL;
+        buffer_->AddRef();
+        *surface = buffer_;
+        return S_OK;
+    }
+
+    HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override
+    {
+        if (!desc)
+            return E_INVALIDARG;
+        *desc = desc_;
+        return S_OK;
+    }
+
+private:
+    DXGI_SWAP_CHAIN_DESC desc_;
+    Device* device_;
+    ID3D11Texture2D* buffer_;
+    bool swapIntervalSet_ = false;
+};
+
+bool BackBufferFormat(DXGI_FORMAT format)
+{
+    return format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_R8G8B8A8_UNORM_SRGB ||
+           format == DXGI_FORMAT_B8G8R8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM_SRGB;
+}
+
+class Factory final : public Object<IDXGIFactory1> {
+public:
+    HRESULT CreateSwapChain(IUnknown* pDevice, DXGI_SWAP_CHAIN_DESC* pDesc, IDXGISwapChain** ppSwapChain) override
+    {
+        if (ppSwapChain)
+            *ppSwapChain = nullptr;
+        auto* device = dynamic_cast<Device*>(pDevice);
+        if (!device || !pDesc || !ppSwapChain)
+            return DXGI_ERROR_INVALID_CALL;
+        DXGI_SWAP_CHAIN_DESC desc = *pDesc;
+        SDL_Window* window = desc.OutputWindow ? desc.OutputWindow->sdl : nullptr;
+        if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) || desc.BufferCount < 1 ||
+            desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0 || !BackBufferFormat(desc.BufferDesc.Format) ||
+            desc.SwapEffect != DXGI_SWAP_EFFECT_DISCARD || !(desc.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT))
+            return DXGI_ERROR_INVALID_CALL;
+        if (ConsumeFailure(Step::CreateSwapChain))
+            return E_FAIL;
+        if (desc.BufferDesc.Width == 0 || desc.BufferDesc.Height == 0) {
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            desc.BufferDesc.Width = desc.BufferDesc.Width ? desc.BufferDesc.Width : static_cast<UINT>(w);
+            desc.BufferDesc.Height = desc.BufferDesc.Height ? desc.BufferDesc.Height : static_cast<UINT>(h);
+        }
+        D3D11_TEXTURE2D_DESC buffer{};
+        buffer.Width = desc.BufferDesc.Width;
+        buffer.Height = desc.BufferDesc.Height;
+        buffer.MipLevels = 1;
+        buffer.ArraySize = 1;
+        buffer.Format = desc.BufferDesc.Format;
+        buffer.SampleDesc = {1, 0};
+        buffer.Usage = D3D11_USAGE_DEFAULT;
+        buffer.BindFlags = D3D11_BIND_RENDER_TARGET |
+                           ((desc.BufferUsage & DXGI_USAGE_SHADER_INPUT) ? D3D11_BIND_SHADER_RESOURCE : 0u);
+        ID3D11Texture2D* texture = nullptr;
+        if (const HRESULT hr = device->CreateTexture2D(&buffer, nullptr, &texture); FAILED(hr))
+            return hr;
+        *ppSwapChain = new SwapChain(desc, device, texture);
+        return S_OK;
+    }
+};
+
+} // namespace
+} // namespace d3d11gl
+
+HRESULT CreateDXGIFactory1(IDXGIFactory1** ppFactory)
+{
+    if (!ppFactory)
+        return E_INVALIDARG;
+    *ppFactory = nullptr;
+    if (d3d11gl::ConsumeFailure(d3d11_test::Step::CreateDXGIFactory1))
+        return E_FAIL;
+    *ppFactory = new d3d11gl::Factory();
+    return S_OK;
+}

@@ -1,0 +1,247 @@
+// Pixels drawn through the GPU layer land where and as a Direct3D 11 device
+// would put them.
+#include "platform/D3D11TestSeams.h"
+#include "tests/support/GpuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSize = 64;
+
+ID3D11DeviceContext* Context()
+{
+    return ZuDirect3D::GetInstance().DeviceContext;
+}
+
+void Clear(float r, float g, float b, float a)
+{
+    const float color[4] = {r, g, b, a};
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    d3d.DeviceContext->ClearRenderTargetView(d3d.BackBuffer->RTV, color);
+    d3d.DeviceContext->ClearDepthStencilView(d3d.ZBuffer->DSV, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
+}
+
+// A clip-space rectangle from (x0, y0) to (x1, y1) at depth z, as a strip.
+void DrawRect(float x0, float y0, float x1, float y1, float z, float r, float g, float b, float a)
+{
+    ColorVertex quad[4] = {
+        {x0, y0, z, r, g, b, a}, {x0, y1, z, r, g, b, a}, {x1, y0, z, r, g, b, a}, {x1, y1, z, r, g, b, a}};
+    ZuDirect3D::GetInstance().DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, quad, sizeof(ColorVertex));
+}
+
+void ExpectNear(const Rgba& actual, const Rgba& expected)
+{
+    EXPECT_NEAR(actual.r, expected.r, 1) << actual;
+    EXPECT_NEAR(actual.g, expected.g, 1) << actual;
+    EXPECT_NEAR(actual.b, expected.b, 1) << actual;
+    EXPECT_NEAR(actual.a, expected.a, 1) << actual;
+}
+
+class D3D11Draw : public ::testing::Test {
+protected:
+    GpuSession gpu{kSize, kSize};
+    ColorPipeline colors;
+    void SetUp() override
+    {
+        ASSERT_TRUE(gpu.Started());
+        ASSERT_TRUE(colors.Valid());
+        colors.Bind();
+        Clear(0, 0, 0, 1);
+    }
+};
+
+TEST_F(D3D11Draw, ClipSpaceYUpMapsToTheTopRowsOfTheTarget)
+{
+    // The upper-left quarter of clip space (x < 0, y > 0).
+    DrawRect(-1, 0, 0, 1, 0.5f, 1, 0, 0, 1);
+    const Image frame = ReadBackBuffer();
+    ASSERT_EQ(frame.Width, kSize);
+    EXPECT_EQ(frame.At(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(31, 31), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(32, 31), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.At(31, 32), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.At(63, 63), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(D3D11Draw, DepthRunsFromZeroToOne)
+{
+    DrawRect(-1, -1, 0, 1, 0.0f, 1, 0, 0, 1);    // near plane: kept
+    DrawRect(0, -1, 1, 1, -0.001f, 0, 1, 0, 1);  // in front of it: clipped
+    DrawRect(-1, -1, 1, 0, 1.0f, 0, 0, 1, 1);    // far plane against a depth of 1: kept (less-or-equal)
+    const Image frame = ReadBackBuffer();
+    EXPECT_EQ(frame.At(10, 10), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(50, 10), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.At(50, 50), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(D3D11Draw, ClockwiseTrianglesAreFrontFaces)
+{
+    ID3D11RasterizerState* cullBack = ZuDirect3D::GetInstance().CreateRasterizerState(D3D11_CULL_BACK, D3D11_FILL_SOLID, true, false);
+    ASSERT_NE(cullBack, nullptr);
+    Context()->RSSetState(cullBack);
+    cullBack->Release();
+    // Left half: clockwise as seen on screen (top-left, top-right, bottom-left).
+    ColorVertex clockwise[3] = {{-1, 1, 0, 1, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 1}, {-1, -1, 0, 1, 0, 0, 1}};
+    // Right half: the same corners the other way round.
+    ColorVertex counter[3] = {{0, 1, 0, 0, 1, 0, 1}, {0, -1, 0, 0, 1, 0, 1}, {1, 1, 0, 0, 1, 0, 1}};
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, 3, clockwise, sizeof(ColorVertex));
+    d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, 3, counter, sizeof(ColorVertex));
+    Image frame = ReadBackBuffer();
+    EXPECT_EQ(frame.At(4, 4), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(36, 4), (Rgba{0, 0, 0, 255}));
+
+    // Culling front faces keeps the other one.
+    ID3D11RasterizerState* cullFront = d3d.CreateRasterizerState(D3D11_CULL_FRONT, D3D11_FILL_SOLID, true, false);
+    Context()->RSSetState(cullFront);
+    cullFront->Release();
+    Clear(0, 0, 0, 1);
+    d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, 3, clockwise, sizeof(ColorVertex));
+    d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, 3, counter, sizeof(ColorVertex));
+    frame = ReadBackBuffer();
+    EXPECT_EQ(frame.At(4, 4), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.At(36, 4), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(D3D11Draw, EachBlendModeCombinesAsItsTableSays)
+{
+    // Destination (0.2, 0.4, 0.6, 1), source (1, 0.5, 0, 0.5).
+    struct Case {
+        int Mode;
+        Rgba Expected;
+    };
+    const Case cases[] = {
+        {ZuBlendMode::NoBlend, {255, 128, 0, 128}},
+        // colour: src * 0.5 + dst * 0.5; alpha: 0.5 * 1 + 1 * 0.5
+        {ZuBlendMode::Alpha, {153, 115, 77, 255}},
+        // colour: src * 0.5 + dst; alpha: 0.5 * 1 + 1 * 0.5
+        {ZuBlendMode::Add, {179, 166, 153, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        ID3D11BlendState* blend = ZuDirect3D::GetInstance().CreateBlendState(c.Mode);
+        ASSERT_NE(blend, nullptr);
+        const float factor[4] = {0, 0, 0, 0};
+        Context()->OMSetBlendState(blend, factor, 0xffffffff);
+        blend->Release();
+        Clear(0.2f, 0.4f, 0.6f, 1.0f);
+        DrawRect(-1, -1, 1, 1, 0.5f, 1.0f, 0.5f, 0.0f, 0.5f);
+        ExpectNear(ReadBackBuffer().At(20, 20), c.Expected);
+    }
+}
+
+TEST_F(D3D11Draw, DepthTestsLessOrEqualWithAndWithoutWrites)
+{
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    DrawRect(-1, -1, 1, 1, 0.5f, 1, 0, 0, 1);
+    DrawRect(-1, -1, 1, 1, 0.5f, 0, 1, 0, 1); // equal depth passes
+    DrawRect(-1, -1, 1, 1, 0.7f, 0, 0, 1, 1); // farther fails
+    EXPECT_EQ(ReadBackBuffer().At(8, 8), (Rgba{0, 255, 0, 255}));
+
+    ID3D11DepthStencilState* noWrites = d3d.CreateDepthStencilState(true, false);
+    ASSERT_NE(noWrites, nullptr);
+    Context()->OMSetDepthStencilState(noWrites, 0);
+    noWrites->Release();
+    DrawRect(-1, -1, 1, 1, 0.3f, 1, 1, 0, 1); // passes, writes no depth
+    DrawRect(-1, -1, 1, 1, 0.4f, 0, 1, 1, 1); // still passes against 0.5
+    DrawRect(-1, -1, 1, 1, 0.6f, 1, 0, 1, 1); // fails against 0.5
+    EXPECT_EQ(ReadBackBuffer().At(8, 8), (Rgba{0, 255, 255, 255}));
+
+    ID3D11Resource* depth = nullptr;
+    d3d.ZBuffer->DSV->GetResource(&depth);
+    const std::vector<float> values = d3d11_test::ReadTextureFloats(static_cast<ID3D11Texture2D*>(depth));
+    depth->Release();
+    ASSERT_EQ(values.size(), std::size_t(kSize * kSize));
+    EXPECT_FLOAT_EQ(values[0], 0.5f);
+
+    ID3D11DepthStencilState* off = d3d.CreateDepthStencilState(false, false);
+    Context()->OMSetDepthStencilState(off, 0);
+    off->Release();
+    DrawRect(-1, -1, 1, 1, 0.9f, 1, 1, 1, 1); // no test at all
+    EXPECT_EQ(ReadBackBuffer().At(8, 8), (Rgba{255, 255, 255, 255}));
+}
+
+class D3D11Sampling : public ::testing::Test {
+protected:
+    GpuSession gpu{kSize, kSize};
+    TexturePipeline textured;
+    void SetUp() override
+    {
+        ASSERT_TRUE(gpu.Started());
+        ASSERT_TRUE(textured.Valid());
+        textured.Bind();
+        Clear(0, 0, 0, 1);
+        ID3D11SamplerState* point = ZuDirect3D::GetInstance().CreateSamplerState(ZuSamplerFilter::Point, 0,
+                                                                                  ZuSamplerAddress::Clamp, false);
+        Context()->PSSetSamplers(0, 1, &point);
+        point->Release();
+    }
+
+    // The whole target with texture coordinate (0, 0) at its top-left corner.
+    void DrawFullScreen()
+    {
+        TexturedVertex quad[4] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, -1, 0, 1, 1}, {1, 1, 0, 1, 0}};
+        ZuDirect3D::GetInstance().DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, quad, sizeof(TexturedVertex));
+    }
+};
+
+TEST_F(D3D11Sampling, TexCoordZeroZeroIsTheFirstRowsFirstTexel)
+{
+    // 2 by 2: red, green / blue, white, in memory order.
+    const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const D3D11_SUBRESOURCE_DATA data = {texels, 8, 0};
+    ZuTexture texture;
+    ASSERT_TRUE(texture.CreateWithSize(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    Context()->PSSetShaderResources(0, 1, &texture.SRV);
+    DrawFullScreen();
+    const Image frame = ReadBackBuffer();
+    EXPECT_EQ(frame.At(1, 1), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(62, 1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(frame.At(1, 62), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(frame.At(62, 62), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(D3D11Sampling, AnEmptySlotSamplesTransparentBlack)
+{
+    Clear(0.5f, 0.5f, 0.5f, 1.0f);
+    ID3D11BlendState* opaque = ZuDirect3D::GetInstance().CreateBlendState(ZuBlendMode::NoBlend);
+    Context()->OMSetBlendState(opaque, nullptr, 0xffffffff);
+    opaque->Release();
+    DrawFullScreen();
+    EXPECT_EQ(ReadBackBuffer().At(5, 5), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(D3D11Sampling, BlockCompressedTexturesDecode)
+{
+    // One BC1 block: both end colours pure red (5:6:5 = 0xF800), every index 0.
+    const std::uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    D3D11_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_BC1_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                              D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D11_SUBRESOURCE_DATA data = {block, 8, 0};
+    ZuTexture texture;
+    ASSERT_TRUE(texture.Create(desc, &data));
+    Context()->PSSetShaderResources(0, 1, &texture.SRV);
+    DrawFullScreen();
+    EXPECT_EQ(ReadBackBuffer().At(30, 30), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(D3D11Sampling, PresentShowsTheFrameAndLeavesTheBackBuffer)
+{
+    Clear(0, 1, 0, 1);
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    EXPECT_EQ(d3d.SwapChain->Present(0, 0), S_OK);
+    EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{0, 255, 0, 255}));
+    // Drawing goes on into the back buffer after a present.
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    const D3D11_SUBRESOURCE_DATA data = {red, 4, 0};
+    ZuTexture texture;
+    ASSERT_TRUE(texture.CreateWithSize(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    Context()->PSSetShaderResources(0, 1, &texture.SRV);
+    DrawFullScreen();
+    EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{255, 0, 0, 255}));
+}
+
+} // namespace
