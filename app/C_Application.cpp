@@ -1,6 +1,7 @@
 #include "app/C_Application.h"
 
 #include "framework/ZuAudioManager.h"
+#include "framework/ZuDirect3D.h"
 #include "platform/CRuntime.h"
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
@@ -15,6 +16,7 @@ constexpr char kWindowClassName[] = "Window";
 // Message-box texts are narrow code-page-932 strings.
 constexpr char kWindowFailedText[] = "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94\x73"; // ウィンドウ作成に失敗
 constexpr char kErrorCaption[] = "\x83\x47\x83\x89\x81\x5B"; // エラー
+constexpr char kDirect3DFailedCaption[] = "Direct3D\x8F\x89\x8A\xFA\x89\xBB\x8E\xB8\x94\x73"; // Direct3D初期化失敗
 
 constexpr DWORD kMillisecondsPerSecond = 1000;
 
@@ -32,8 +34,14 @@ bool C_Application::Init(int width, int height)
         MessageBoxA(nullptr, kWindowFailedText, kErrorCaption, MB_OK);
         return false;
     }
-    // Then the Direct3D device (its failure shown in a box owned by the window)
-    // and the shader manager, before the audio manager.
+    // Then the Direct3D device; its failure shows the failing step's text in a box
+    // owned by the window.
+    std::string direct3DError;
+    if (!ZuDirect3D::GetInstance().Init(Window.Hwnd, width, height, false, direct3DError)) {
+        MessageBoxA(Window.Hwnd, direct3DError.c_str(), kDirect3DFailedCaption, MB_ICONERROR);
+        return false;
+    }
+    // Then the shader manager, before the audio manager.
 
     // The audio manager always succeeds: a machine without working sound runs silently.
     ZuAudioManager::GetInstance().Init();
@@ -66,7 +74,9 @@ void C_Application::MainLoop()
         // Before the scene: drops the sounds that stopped or were paused.
         ZuAudioManager::GetInstance().Update();
         C_SceneManager::GetInstance().Update();
-        // The swap chain is presented here (sync interval 0: no wait for the vertical blank).
+        // Sync interval 0: no wait for the vertical blank; the limiter below keeps the pace.
+        if (IDXGISwapChain* swapChain = ZuDirect3D::GetInstance().SwapChain)
+            swapChain->Present(0, 0);
 
         // Unsigned difference: right across a wrap of the millisecond counter.
         const DWORD elapsedMs = timeGetTime() - frameStartMs;
@@ -77,7 +87,8 @@ void C_Application::MainLoop()
 
 void C_Application::Release()
 {
-    // The shader manager and Direct3D are released here, in that order, before the audio manager and the window.
+    // The shader manager is released here, before Direct3D; then the audio manager and the window.
+    ZuDirect3D::GetInstance().Release();
     ZuAudioManager::GetInstance().Release();
     Window.Release();
 }

@@ -51,6 +51,7 @@ public:
         SDL_GL_SwapWindow(window);
         SDL_GL_MakeCurrent(rt.Window, rt.Context);
         ForgetAppliedState();
+        ++MutableCounters().Presents;
         return S_OK;
     }
 
