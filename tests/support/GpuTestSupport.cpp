@@ -22,6 +22,8 @@ GpuSession::~GpuSession()
 {
     ZuDirect3D::GetInstance().Release();
     window_.Release();
+    // So that a later session in the same program can register the class again.
+    UnregisterClassW(u"GpuTestWindow", GetModuleHandleW(nullptr));
 }
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c)
