@@ -2,6 +2,7 @@
 
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuDirect3D.h"
+#include "framework/ZuShaderManager.h"
 #include "platform/CRuntime.h"
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
@@ -41,7 +42,8 @@ bool C_Application::Init(int width, int height)
         MessageBoxA(Window.Hwnd, direct3DError.c_str(), kDirect3DFailedCaption, MB_ICONERROR);
         return false;
     }
-    // Then the shader manager, before the audio manager.
+    // A shader that fails to build stays empty and draws nothing; the game runs on.
+    ZuShaderManager::GetInstance().Init();
 
     // The audio manager always succeeds: a machine without working sound runs silently.
     ZuAudioManager::GetInstance().Init();
@@ -87,7 +89,7 @@ void C_Application::MainLoop()
 
 void C_Application::Release()
 {
-    // The shader manager is released here, before Direct3D; then the audio manager and the window.
+    ZuShaderManager::GetInstance().Release();
     ZuDirect3D::GetInstance().Release();
     ZuAudioManager::GetInstance().Release();
     Window.Release();

@@ -1,0 +1,156 @@
+// What the shader tests share: a headless device with the shader manager
+// started on it, the back buffer read back as RGBA bytes, small textures, and a
+// camera that maps world x and y from -1 to 1 straight onto the screen.
+#pragma once
+
+#include "framework/ZuDirect3D.h"
+#include "framework/ZuEffectObject.h"
+#include "framework/ZuShaderManager.h"
+#include "framework/ZuTexture.h"
+#include "platform/D3D11TestSeams.h"
+#include "platform/SimpleMath.h"
+#include "tests/support/GpuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace shadertest {
+
+using Pixel = std::array<int, 4>;
+
+// A 1 by 1 texture of one RGBA colour in bytes.
+inline std::shared_ptr<ZuTexture> MakeTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    const std::uint8_t texel[4] = {r, g, b, a};
+    const D3D11_SUBRESOURCE_DATA data{texel, 4, 0};
+    auto texture = std::make_shared<ZuTexture>();
+    EXPECT_TRUE(texture->CreateWithSize(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    return texture;
+}
+
+class ShaderTest : public testing::Test {
+protected:
+    // The device at the given back-buffer size, the shader manager on it,
+    // everything cleared to transparent black.
+    void Start(int width, int height)
+    {
+        gpu = std::make_unique<GpuSession>(width, height);
+        ASSERT_TRUE(gpu->Started());
+        this->width = width;
+        this->height = height;
+        ZuShaderManager::GetInstance().Init();
+        Clear();
+    }
+
+    // Runs after the derived fixture's members are gone, so every texture and
+    // buffer a test made has been dropped: nothing may be left on the GPU.
+    ~ShaderTest() override
+    {
+        ZuShaderManager::GetInstance().Release();
+        gpu.reset();
+        EXPECT_EQ(d3d11_test::LiveObjectCount(), 0) << "GPU objects left alive";
+    }
+
+    ID3D11DeviceContext* Context() { return ZuDirect3D::GetInstance().DeviceContext; }
+    ZuShaderManager& Shaders() { return ZuShaderManager::GetInstance(); }
+
+    void Clear()
+    {
+        const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+        Context()->ClearRenderTargetView(d3d.BackBuffer->RTV, black);
+        Context()->ClearDepthStencilView(d3d.ZBuffer->DSV, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    }
+
+    // Binds a blend state by its code; NoBlend shows exactly what a shader wrote.
+    void SetBlend(int mode)
+    {
+        ID3D11BlendState* state = ZuDirect3D::GetInstance().CreateBlendState(mode);
+        const float factor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        Context()->OMSetBlendState(state, factor, 0xffffffff);
+        state->Release();
+    }
+
+    // Point filtering in pixel sampler 0, so that each pixel shows one texel.
+    void SamplePoints()
+    {
+        ID3D11SamplerState* sampler =
+            ZuDirect3D::GetInstance().CreateSamplerState(ZuSamplerFilter::Point, 0, ZuSamplerAddress::Wrap, false);
+        Context()->PSSetSamplers(0, 1, &sampler);
+        sampler->Release();
+    }
+
+    // World x and y from -1 to 1 fill the screen (identity view and projection),
+    // seen from far down -z, so every pixel of a quad facing -z sees the camera
+    // straight ahead.
+    void SetScreenCamera()
+    {
+        cbCamera& camera = Shaders().CBCamera.GetData();
+        camera.g_mV = DirectX::SimpleMath::Matrix();
+        camera.g_mP = DirectX::SimpleMath::Matrix();
+        camera.g_CamPos = {0.0f, 0.0f, -100000.0f};
+        Shaders().CBCamera.Write();
+    }
+
+    Image ReadBack() { return ReadBackBuffer(); }
+
+    // The pixel at column x and row y (row 0 at the top of the screen).
+    static Pixel At(const Image& image, int x, int y)
+    {
+        const Rgba c = image.At(x, y);
+        return {c.r, c.g, c.b, c.a};
+    }
+
+    Pixel Centre() { return At(ReadBack(), width / 2, height / 2); }
+
+    std::unique_ptr<GpuSession> gpu;
+    int width = 0;
+    int height = 0;
+};
+
+// The effect pass on the screen camera with blending off, and one effect
+// vertex buffer that the fixture releases.
+class EffectTest : public ShaderTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(64, 64));
+        SetBlend(ZuBlendMode::NoBlend);
+        SetScreenCamera();
+        Shaders().EffectShader.SetToDevice();
+    }
+
+    void TearDown() override { ZuReleaseEffectVertexBuffer(vertexBuffer); }
+
+    ZuTexture* White() { return ZuDirect3D::GetInstance().WhiteTexture.get(); }
+
+    ZuBuffer* vertexBuffer = nullptr;
+};
+
+// Each channel within `tolerance` of the expected byte.
+inline testing::AssertionResult Near(const Pixel& actual, const Pixel& expected, int tolerance = 1)
+{
+    for (int c = 0; c < 4; ++c) {
+        if (std::abs(actual[c] - expected[c]) > tolerance) {
+            return testing::AssertionFailure()
+                   << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
+                   << ") expected (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
+                   << expected[3] << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A colour channel in [0, 1] as the byte a render target stores.
+inline int Byte(float value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace shadertest
