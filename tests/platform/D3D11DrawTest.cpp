@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
 namespace {
 
@@ -242,6 +242,71 @@ TEST_F(D3D11Sampling, PresentShowsTheFrameAndLeavesTheBackBuffer)
     Context()->PSSetShaderResources(0, 1, &texture.SRV);
     DrawFullScreen();
     EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{255, 0, 0, 255}));
+}
+
+// A pixel shader reading one texel of a cube map or an array slice; drawn over
+// the whole target, so every pixel shows it.
+void DrawWithSampler(const char* samplerDeclaration, const char* lookup)
+{
+    const std::string ps = std::string("#version 330 core\n"
+                                       "#extension GL_ARB_shading_language_420pack : require\n") +
+                           samplerDeclaration + "\nlayout(location = 0) out vec4 outColor;\nvoid main() { outColor = " +
+                           lookup + "; }\n";
+    constexpr char kVS[] = R"(#version 330 core
+layout(location = 0) in vec3 POSITION;
+void main() { gl_Position = vec4(POSITION, 1.0); }
+)";
+    ID3D11VertexShader* vs = CompileVertexShader(kVS);
+    ID3D11PixelShader* pixel = CompilePixelShader(ps.c_str());
+    ASSERT_NE(vs, nullptr);
+    ASSERT_NE(pixel, nullptr);
+    const D3D11_INPUT_ELEMENT_DESC position = {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0,
+                                               D3D11_INPUT_PER_VERTEX_DATA, 0};
+    ID3D11InputLayout* layout = nullptr;
+    ASSERT_EQ(ZuDirect3D::GetInstance().Device->CreateInputLayout(&position, 1, kVS, sizeof kVS, &layout), S_OK);
+    Context()->VSSetShader(vs);
+    Context()->PSSetShader(pixel);
+    Context()->IASetInputLayout(layout);
+    vs->Release();
+    pixel->Release();
+    layout->Release();
+    const float quad[12] = {-1, -1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
+    ZuDirect3D::GetInstance().DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, quad, 12);
+}
+
+TEST_F(D3D11Sampling, CubeFacesAndArraySlicesAreWhereDirect3DPutsThem)
+{
+    // Cube faces +X, -X, +Y, -Y, +Z, -Z of 2 by 2 texels: face f's top row is
+    // (40 f, 255, 0), its bottom row (40 f, 0, 255).
+    std::vector<std::uint8_t> faces[6];
+    D3D11_SUBRESOURCE_DATA init[6];
+    for (int f = 0; f < 6; ++f) {
+        const auto r = static_cast<std::uint8_t>(40 * f);
+        faces[f] = {r, 255, 0, 255, r, 255, 0, 255, r, 0, 255, 255, r, 0, 255, 255};
+        init[f] = {faces[f].data(), 8, 0};
+    }
+    ZuTexture cube;
+    ASSERT_TRUE(cube.Create({2, 2, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                             D3D11_BIND_SHADER_RESOURCE, 0, D3D11_RESOURCE_MISC_TEXTURECUBE},
+                            init));
+    Context()->PSSetShaderResources(0, 1, &cube.SRV);
+    // Toward -Z, a little up: face 5, its top row.
+    DrawWithSampler("layout(binding = 0) uniform samplerCube g_cube;", "texture(g_cube, vec3(0.1, 0.5, -1.0))");
+    EXPECT_EQ(ReadBackBuffer().At(9, 9), (Rgba{200, 255, 0, 255}));
+    // Toward +X, a little down: face 0, its bottom row.
+    DrawWithSampler("layout(binding = 0) uniform samplerCube g_cube;", "texture(g_cube, vec3(1.0, -0.5, 0.1))");
+    EXPECT_EQ(ReadBackBuffer().At(9, 9), (Rgba{0, 0, 255, 255}));
+
+    // Slice 2 of a three-slice array.
+    const std::uint8_t slices[12] = {10, 0, 0, 255, 20, 0, 0, 255, 30, 0, 0, 255};
+    D3D11_SUBRESOURCE_DATA sliceData[3];
+    for (int i = 0; i < 3; ++i)
+        sliceData[i] = {slices + 4 * i, 4, 0};
+    ZuTexture array;
+    ASSERT_TRUE(array.CreateWithSize(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 3, sliceData));
+    Context()->PSSetShaderResources(0, 1, &array.SRV);
+    DrawWithSampler("layout(binding = 0) uniform sampler2DArray g_array;", "texture(g_array, vec3(0.5, 0.5, 2.0))");
+    EXPECT_EQ(ReadBackBuffer().At(9, 9), (Rgba{30, 0, 0, 255}));
 }
 
 } // namespace
