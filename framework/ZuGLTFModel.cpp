@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kTriangles = TINYGLTF_MODE_TRIANGLES;  // the only primitive mode drawn
 
-// Step 1 and 2: the parser by extension, its report on standard output.
+// Parses with the text or binary parser, chosen by the extension, and reports
+// the parser's warnings and errors on standard output.
 bool Parse(const std::string& path, tinygltf::Model& gltf)
 {
     // The text after the last '.' of the whole path; exactly "glb" means binary.
@@ -61,7 +62,8 @@ std::string ImageName(const tinygltf::Model& gltf, int textureIndex)
     return gltf.images[source].uri;
 }
 
-// Step 4.
+// One material per file material, with the image names; a default one when the
+// file has none, so that material 0 always exists.
 void ReadMaterials(const tinygltf::Model& gltf, ZuGLTFModel& model)
 {
     model.Materials.resize(gltf.materials.size());
@@ -162,7 +164,8 @@ private:
     std::vector<int> Top;  // top node of each set, kept at its representative
 };
 
-// Steps 5 and 6.
+// Every node object exists before any is filled, so that a child may come
+// later in the file than its parent.
 void ReadNodes(const tinygltf::Model& gltf, ZuGLTFModel& model)
 {
     const std::size_t count = gltf.nodes.size();
@@ -183,7 +186,7 @@ void ReadNodes(const tinygltf::Model& gltf, ZuGLTFModel& model)
     }
 }
 
-// Step 7: the first scene's nodes; `defaultScene` is not consulted.
+// The first scene's nodes; `defaultScene` is not consulted.
 void ReadRoots(const tinygltf::Model& gltf, ZuGLTFModel& model)
 {
     if (gltf.scenes.empty()) return;
@@ -191,7 +194,7 @@ void ReadRoots(const tinygltf::Model& gltf, ZuGLTFModel& model)
         if (InTable(index, model.Nodes)) model.RootNodes.push_back(model.Nodes[index]);
 }
 
-// Step 8: each root's tree, depth first in child order; a node reached twice
+// World transforms: each root's tree, depth first in child order; a node reached twice
 // keeps the value of its last visit. The walk keeps its own stack, so a deep
 // hierarchy cannot exhaust the call stack.
 void ComputeNodeWorldTransforms(ZuGLTFModel& model)
@@ -271,7 +274,7 @@ bool ReadFaces(const ZuGLTFAccessorView& view, std::size_t vertexCount, std::vec
     return true;
 }
 
-// Step 9.6: count / 3 faces, the file's second and third index swapped. False
+// count / 3 faces, the file's second and third index swapped. False
 // when a face would point past the vertices (a negative index included).
 bool ReadTriangles(const ZuGLTFAccessorView& view, std::size_t vertexCount, std::vector<ZuMeshFace>& faces)
 {
@@ -295,7 +298,7 @@ bool ReadTriangles(const ZuGLTFAccessorView& view, std::size_t vertexCount, std:
     return true;
 }
 
-// Step 9.5: floats as stored, normalised bytes and shorts through ReadFloat; a
+// A vertex colour: floats as stored, normalised bytes and shorts through ReadFloat; a
 // missing alpha is opaque.
 std::uint32_t ReadColor(const ZuGLTFAccessorView& view, std::size_t v)
 {
@@ -307,7 +310,7 @@ std::uint32_t ReadColor(const ZuGLTFAccessorView& view, std::size_t v)
     return packed.v;
 }
 
-// Step 9 for one primitive. False for a primitive that is not drawn: not a
+// One triangle primitive. False for a primitive that is not drawn: not a
 // triangle list, no positions or indices, or data that does not fit its buffer.
 bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primitive,
                    std::size_t materialCount, GLTFPrimitive& out)
@@ -358,7 +361,7 @@ bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primi
     return true;
 }
 
-// Steps 10 and 11: primitives sorted by material, then one vertex list, one face
+// Primitives sorted by material, then one vertex list, one face
 // list (indices moved by the vertices before them) and one subset per primitive.
 void MergeMesh(std::vector<std::shared_ptr<GLTFPrimitive>>& primitives, ZuGLTFNode& node)
 {
@@ -389,7 +392,7 @@ void MergeMesh(std::vector<std::shared_ptr<GLTFPrimitive>>& primitives, ZuGLTFNo
     }
 }
 
-// Step 9 to 11 for every node that carries a mesh.
+// One merged triangle list for every node that carries a mesh.
 void ReadMeshes(const tinygltf::Model& gltf, ZuGLTFModel& model)
 {
     for (std::size_t i = 0; i < gltf.nodes.size(); ++i) {

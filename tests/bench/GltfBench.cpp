@@ -10,10 +10,12 @@
 #include <benchmark/benchmark.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,49 +102,59 @@ private:
     int Saved;
 };
 
-void SetLabel(benchmark::State& state)
+bool Parse(const std::string& path, bool binary)
+{
+    tinygltf::TinyGLTF parser;
+    tinygltf::Model model;
+    std::string err, warn;
+    return binary ? parser.LoadBinaryFromFile(&model, &err, &warn, path)
+                  : parser.LoadASCIIFromFile(&model, &err, &warn, path);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Each iteration parses the file alone and then loads it, so that both see the
+// same state of the machine; the reported time is the load's. Counters: the
+// median parse and load in milliseconds, and what the conversion adds to the
+// parse (load / parse - 1).
+void BM_ZuLoadGLTFModelAgainstParse(benchmark::State& state)
 {
     static const char* const forms[] = {"data URI", ".gltf + .bin", ".glb"};
-    state.SetLabel(forms[state.range(0)]);
-}
-
-void BM_TinyGltfParse(benchmark::State& state)
-{
     const std::string& path = PathOf(static_cast<int>(state.range(0)));
     const bool binary = state.range(0) == 2;
-    for (auto _ : state) {
-        tinygltf::TinyGLTF parser;
-        tinygltf::Model model;
-        std::string err, warn;
-        const bool ok = binary ? parser.LoadBinaryFromFile(&model, &err, &warn, path)
-                               : parser.LoadASCIIFromFile(&model, &err, &warn, path);
-        if (!ok) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(model);
-    }
-    SetLabel(state);
-}
-
-void BM_ZuLoadGLTFModel(benchmark::State& state)
-{
-    const std::string& path = PathOf(static_cast<int>(state.range(0)));
-    std::size_t faces = 0;
+    std::vector<double> parses, loads;
+    std::size_t triangles = 0;
     {
         QuietStdout quiet;
         for (auto _ : state) {
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point start = Clock::now();
+            const bool parsed = Parse(path, binary);
+            const Clock::time_point parsedAt = Clock::now();
             const std::shared_ptr<ZuGLTFModel> model = ZuLoadGLTFModel(path);
-            if (!model) {
-                state.SkipWithError("load failed");
+            const Clock::time_point loadedAt = Clock::now();
+            if (!parsed || !model) {
+                state.SkipWithError("the file does not load");
                 break;
             }
-            faces = model->Nodes[0]->Faces.size();
-            benchmark::DoNotOptimize(model);
+            triangles = model->Nodes[0]->Faces.size();
+            parses.push_back(std::chrono::duration<double>(parsedAt - start).count());
+            loads.push_back(std::chrono::duration<double>(loadedAt - parsedAt).count());
+            state.SetIterationTime(loads.back());
         }
     }
-    state.counters["triangles"] = static_cast<double>(faces);
-    SetLabel(state);
+    const double parse = Median(parses), load = Median(loads);
+    state.counters["parse_ms"] = parse * 1e3;
+    state.counters["load_ms"] = load * 1e3;
+    state.counters["added"] = parse > 0.0 ? load / parse - 1.0 : 0.0;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetLabel(forms[state.range(0)]);
 }
 
-BENCHMARK(BM_TinyGltfParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZuLoadGLTFModel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZuLoadGLTFModelAgainstParse)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

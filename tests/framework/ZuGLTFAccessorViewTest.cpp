@@ -37,7 +37,7 @@ std::vector<std::uint8_t> Bytes(const void* data, std::size_t size)
 
 } // namespace
 
-TEST(ZuGLTFAccessorView, ReadsEveryComponentTypeAsTheTablesSay)
+TEST(ZuGLTFAccessorView, ReadsEveryComponentType)
 {
     const std::int8_t sbytes[] = {-128, 127, static_cast<std::int8_t>(0xC8), 0};
     const std::uint8_t ubytes[] = {255, 0, 0xC8, 1};
