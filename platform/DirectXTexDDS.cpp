@@ -38,7 +38,6 @@ constexpr std::uint32_t kCaps2Cubemap = 0x200;
 constexpr std::uint32_t kCaps2AllFaces = 0xFC00;
 constexpr std::uint32_t kCaps2Volume = 0x200000;
 
-constexpr std::uint32_t kPixelAlpha = 0x1;  // DDPF_ALPHAPIXELS
 constexpr std::uint32_t kPixelFourCC = 0x4; // DDPF_FOURCC
 constexpr std::uint32_t kPixelRgb = 0x40;   // DDPF_RGB
 
@@ -106,14 +105,19 @@ FileFormat FromLegacyPixelFormat(const std::uint8_t* pf)
     }
     if (!(flags & kPixelRgb))
         return {};
-    const bool hasAlpha = (flags & kPixelAlpha) != 0;
-    if (bits == 32 && r == 0x000000FF && g == 0x0000FF00 && b == 0x00FF0000)
-        return hasAlpha && a == 0xFF000000 ? FileFormat{DXGI_FORMAT_R8G8B8A8_UNORM}
-                                           : FileFormat{DXGI_FORMAT_R8G8B8A8_UNORM, Conversion::OpaqueAlpha};
-    if (bits == 32 && r == 0x00FF0000 && g == 0x0000FF00 && b == 0x000000FF)
-        return hasAlpha && a == 0xFF000000 ? FileFormat{DXGI_FORMAT_B8G8R8A8_UNORM}
-                                           : FileFormat{DXGI_FORMAT_B8G8R8X8_UNORM};
-    if (bits == 24 && r == 0x00FF0000 && g == 0x0000FF00 && b == 0x000000FF)
+    // The masks decide, the alpha mask included: writers do not all set the
+    // alpha-pixels flag beside it.
+    const bool rgbOrder = r == 0x000000FF && g == 0x0000FF00 && b == 0x00FF0000;
+    const bool bgrOrder = r == 0x00FF0000 && g == 0x0000FF00 && b == 0x000000FF;
+    if (bits == 32 && rgbOrder && a == 0xFF000000)
+        return {DXGI_FORMAT_R8G8B8A8_UNORM};
+    if (bits == 32 && rgbOrder && a == 0)
+        return {DXGI_FORMAT_R8G8B8A8_UNORM, Conversion::OpaqueAlpha};
+    if (bits == 32 && bgrOrder && a == 0xFF000000)
+        return {DXGI_FORMAT_B8G8R8A8_UNORM};
+    if (bits == 32 && bgrOrder && a == 0)
+        return {DXGI_FORMAT_B8G8R8X8_UNORM};
+    if (bits == 24 && bgrOrder && a == 0)
         return {DXGI_FORMAT_R8G8B8A8_UNORM, Conversion::Expand24};
     return {};
 }

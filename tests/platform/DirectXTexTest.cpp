@@ -304,6 +304,8 @@ TEST(DirectXTexDds, UncompressedLayoutsAndLegacyMasks)
     const Case cases[] = {
         {"rgba", kDdsRgb | kDdsAlphaPixels, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, bgra,
          DXGI_FORMAT_R8G8B8A8_UNORM, bgra},
+        {"rgba without the alpha flag", kDdsRgb, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, bgra,
+         DXGI_FORMAT_R8G8B8A8_UNORM, bgra},
         {"xbgr", kDdsRgb, 32, {0xFF, 0xFF00, 0xFF0000, 0}, bgra, DXGI_FORMAT_R8G8B8A8_UNORM,
          {10, 20, 30, 255, 50, 60, 70, 255}},
         {"bgra", kDdsRgb | kDdsAlphaPixels, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, bgra,
