@@ -315,9 +315,11 @@ std::chrono::milliseconds PlayToTheEnd(AudioEngine& engine)
 {
     auto effect = LoadSine(engine, "audio_engine_device.wav", kRate / 20);
     auto instance = effect->CreateInstance();
+    // Taken before Play, so a slow start (a loaded machine, the sanitizers) cannot
+    // make the sound seem shorter than it is.
+    const auto start = std::chrono::steady_clock::now();
     instance->Play();
     EXPECT_EQ(instance->GetState(), PLAYING);
-    const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::seconds(5);
     while (instance->GetState() == PLAYING && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
