@@ -370,6 +370,7 @@ public:
             return;
         glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->Name);
         glBufferSubData(GL_COPY_WRITE_BUFFER, 0, buffer->Desc.ByteWidth, buffer->Cpu.data());
+        buffer->IndexRanges.clear();
         ++MutableCounters().BufferUploads;
     }
 
@@ -399,8 +400,11 @@ public:
     void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) override
     {
         const GLenum mode = GlTopology(topology_);
-        if (indexCount == 0 || mode == GL_NONE || !indexBuffer_ || !IndicesFit(indexCount, startIndex, baseVertex) ||
-            !Prepare())
+        // A buffer made without index binding (a staging one has no GL buffer at
+        // all) is no index buffer, as Direct3D ignores such a binding.
+        if (indexCount == 0 || mode == GL_NONE || !indexBuffer_ || !indexBuffer_->Name ||
+            !(indexBuffer_->Desc.BindFlags & D3D11_BIND_INDEX_BUFFER) ||
+            !IndicesFit(indexCount, startIndex, baseVertex) || !Prepare())
             return;
         const UINT indexBytes = indexFormat_ == DXGI_FORMAT_R16_UINT ? 2 : 4;
         const std::uintptr_t first = indexOffset_ + std::uintptr_t(startIndex) * indexBytes;
@@ -507,6 +511,7 @@ private:
         glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, source);
         if (!buffer.Cpu.empty())
             std::memcpy(buffer.Cpu.data() + begin, source, end - begin);
+        buffer.IndexRanges.clear();
         ++MutableCounters().BufferUploads;
     }
 
@@ -589,24 +594,35 @@ private:
         const std::uint64_t end = begin + std::uint64_t(indexCount) * indexBytes;
         if (end > indexBuffer_->Cpu.size())
             return false;
-        std::int64_t low = INT64_MAX;
-        std::int64_t high = INT64_MIN;
-        const std::uint8_t* bytes = indexBuffer_->Cpu.data() + begin;
-        for (UINT i = 0; i < indexCount; ++i) {
+        const Buffer::IndexRange range = IndexRangeOf(*indexBuffer_, begin, end, indexBytes);
+        if (std::int64_t(range.Low) + baseVertex < 0)
+            return false;
+        return VerticesFit(static_cast<std::uint64_t>(std::int64_t(range.High) + baseVertex) + 1);
+    }
+
+    static Buffer::IndexRange IndexRangeOf(Buffer& buffer, std::uint64_t begin, std::uint64_t end, UINT indexBytes)
+    {
+        for (const Buffer::IndexRange& known : buffer.IndexRanges)
+            if (known.Begin == begin && known.End == end && known.IndexBytes == indexBytes)
+                return known;
+        Buffer::IndexRange range = {begin, end, indexBytes, UINT32_MAX, 0};
+        for (std::uint64_t at = begin; at < end; at += indexBytes) {
             std::uint32_t index = 0;
             if (indexBytes == 2) {
                 std::uint16_t small = 0;
-                std::memcpy(&small, bytes + i * 2, 2);
+                std::memcpy(&small, buffer.Cpu.data() + at, 2);
                 index = small;
             } else {
-                std::memcpy(&index, bytes + std::size_t(i) * 4, 4);
+                std::memcpy(&index, buffer.Cpu.data() + at, 4);
             }
-            low = std::min<std::int64_t>(low, index);
-            high = std::max<std::int64_t>(high, index);
+            range.Low = std::min(range.Low, index);
+            range.High = std::max(range.High, index);
         }
-        if (low + baseVertex < 0)
-            return false;
-        return VerticesFit(static_cast<std::uint64_t>(high + baseVertex) + 1);
+        constexpr std::size_t kRangesKept = 64; // far more than a model's subsets
+        if (buffer.IndexRanges.size() >= kRangesKept)
+            buffer.IndexRanges.clear();
+        buffer.IndexRanges.push_back(range);
+        return range;
     }
 
     bool CacheValid() const { return Runtime().StateOwner == this; }

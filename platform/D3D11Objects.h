@@ -119,6 +119,16 @@ public:
     GLuint Name = 0;                 // none for staging buffers
     std::vector<std::uint8_t> Cpu;   // staging: the contents; dynamic: what a map writes
     bool Mapped = false;
+
+    // Index buffers: the lowest and highest index of each range drawn so far,
+    // so a draw checks its indices once, not every frame; cleared when the
+    // contents change.
+    struct IndexRange {
+        std::uint64_t Begin, End; // bytes
+        UINT IndexBytes;
+        std::uint32_t Low, High;
+    };
+    std::vector<IndexRange> IndexRanges;
 };
 
 class Texture2D final : public Child<ID3D11Texture2D> {

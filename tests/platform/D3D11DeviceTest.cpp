@@ -222,6 +222,33 @@ TEST_F(D3D11Device, DrawsReadingPastTheirBuffersAreDropped)
     context->Draw(3, 1);
     context->Draw(6, 0);
     EXPECT_EQ(d3d11_test::GetCounters().Draws, draws + 1);
+
+    // Indexed: the indices are checked against the vertices, again after a rewrite.
+    const std::uint32_t good[3] = {0, 1, 2};
+    const std::uint32_t bad[3] = {0, 1, 3};
+    const D3D11_SUBRESOURCE_DATA indexData = {good, 0, 0};
+    const D3D11_BUFFER_DESC indexDesc = {sizeof good, D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, 0, 0, 0};
+    ID3D11Buffer* indices = nullptr;
+    ASSERT_EQ(device->CreateBuffer(&indexDesc, &indexData, &indices), S_OK);
+    context->IASetIndexBuffer(indices, DXGI_FORMAT_R32_UINT, 0);
+    context->DrawIndexed(3, 0, 0);
+    EXPECT_EQ(d3d11_test::GetCounters().Draws, draws + 2);
+    context->DrawIndexed(3, 0, 1); // base vertex 1 reaches vertex 3
+    context->DrawIndexed(4, 0, 0); // past the index buffer
+    EXPECT_EQ(d3d11_test::GetCounters().Draws, draws + 2);
+    context->UpdateSubresource(indices, 0, nullptr, bad, 0, 0);
+    context->DrawIndexed(3, 0, 0);
+    EXPECT_EQ(d3d11_test::GetCounters().Draws, draws + 2);
+
+    // A staging buffer is no index buffer.
+    const D3D11_BUFFER_DESC stagingDesc = {sizeof good, D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_WRITE, 0, 0};
+    ID3D11Buffer* staging = nullptr;
+    ASSERT_EQ(device->CreateBuffer(&stagingDesc, &indexData, &staging), S_OK);
+    context->IASetIndexBuffer(staging, DXGI_FORMAT_R32_UINT, 0);
+    context->DrawIndexed(3, 0, 0);
+    EXPECT_EQ(d3d11_test::GetCounters().Draws, draws + 2);
+    staging->Release();
+    indices->Release();
     buffer->Release();
 }
 
