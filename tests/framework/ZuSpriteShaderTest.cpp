@@ -232,7 +232,8 @@ TEST_F(ZuSpriteShaderTest, DisableDepthDecidesWhetherTheBoundDepthStateApplies)
     for (bool disableDepth : {true, false}) {
         SCOPED_TRACE(testing::Message() << "disable depth " << disableDepth);
         Clear();
-        Sprites().Begin(false, disableDepth);
+        Sprites().Begin(true, disableDepth);
+        EXPECT_EQ(Query().sampler, Sprites().LinearSampler);
         Sprites().DrawTex(white.get(), 0, 0, 64, 64, nullptr, &White, Centred);
         Sprites().End();
         EXPECT_EQ(Centre()[0], disableDepth ? 255 : 0);
