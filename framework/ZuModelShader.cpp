@@ -3,6 +3,7 @@
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuMesh.h"
 #include "framework/ZuModel.h"
+#include "framework/ZuShaderManager.h"
 #include "framework/ZuShaderObjects.h"
 #include "framework/ZuShaderSources.h"
 
@@ -136,6 +137,8 @@ void main() {
     outColor = vec4(g_DistanceFogEnable != 0 ? fogged : colour, albedo.a);
 }
 )";
+
+static_assert(ZuMaxPointLights == 100, "ZU_GLSL_LIGHT_BLOCK declares the light block with 100 point lights");
 
 // Material number of a subset that keeps the previous subset's material.
 constexpr UINT KeepMaterial = 0xFFFFFFFF;
