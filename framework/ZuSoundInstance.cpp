@@ -82,8 +82,10 @@ void ZuSoundInstance::Resume()
 
 ZuSoundInstance* ZuSoundInstanceHandle::operator->() const
 {
-    // Never given a voice, so nothing done to it is heard or kept.
-    static ZuSoundInstance silent;
+    // Never given a voice, so nothing done to it is heard or kept. Never destroyed
+    // either: the scene deleted by the scene manager at process exit still stops its
+    // missing sounds through it, and this may have been made after the manager.
+    static ZuSoundInstance* const silent = new ZuSoundInstance();
     ZuSoundInstance* instance = get();
-    return instance ? instance : &silent;
+    return instance ? instance : silent;
 }
