@@ -8,9 +8,11 @@
 namespace win32 {
 namespace {
 
+// What a window of the class needs: its procedure. The rest of the description
+// (icons, cursor, brush) has nothing behind it here.
 struct WindowClass {
-    WNDCLASSEXW description;
-    WideString name; // owns the text lpszClassName pointed to
+    WideString name;
+    WNDPROC proc = nullptr;
 };
 
 std::vector<WindowClass> g_classes;
@@ -145,9 +147,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
         return 0;
     if (FindClass(windowClass->lpszClassName))
         return 0;
-    WindowClass& added = g_classes.emplace_back(WindowClass{*windowClass, windowClass->lpszClassName});
-    added.description.lpszClassName = added.name.c_str();
-    added.description.lpszMenuName = nullptr;
+    g_classes.push_back(WindowClass{windowClass->lpszClassName, windowClass->lpfnWndProc});
     return static_cast<ATOM>(0xC000 + g_classes.size()); // class atoms live in 0xC000..0xFFFF
 }
 
@@ -162,8 +162,6 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
     if (inUse || it == g_classes.end())
         return FALSE;
     g_classes.erase(it);
-    for (WindowClass& c : g_classes) // the erase moved the names the descriptions point to
-        c.description.lpszClassName = c.name.c_str();
     return TRUE;
 }
 
@@ -176,7 +174,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
     auto owned = std::make_unique<Window>();
     Window* window = owned.get();
-    window->proc = windowClass->description.lpfnWndProc;
+    window->proc = windowClass->proc;
     window->style = style;
     window->exStyle = exStyle;
     window->className = windowClass->name;
