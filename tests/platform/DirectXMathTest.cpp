@@ -260,6 +260,55 @@ TEST(QuaternionSlerp, FallsBackToLinearWeightsFromCosine0_99999)
     }
 }
 
+TEST(YawMath, ViewConeAnglesAndYawsFromRowsAndNormalisedDirections)
+{
+    // The facing of a yaw is the third row of its rotation, (sin, 0, cos); the
+    // angle to a target is acos(normalised direction · facing), widened to
+    // double, in degrees by 57.29578. A target straight ahead gives a cosine of
+    // exactly 1, and one on the eye normalises to zero, at 90 degrees.
+    struct Case {
+        float yaw;
+        Vector3 target;
+        float distance, degrees;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 5}, 5, 0},      {0, {0, 0, 8}, 8, 0},         {0, {5, 0, 5}, 7.0710678f, 45},
+        {0, {3, 0, 5}, 5.8309519f, 30.963757f}, {0, {0, 5, 5}, 7.0710678f, 45}, {0, {0, 0, 0}, 0, 90},
+        {90, {5, 0, 0}, 5, 0},     {-90, {-2, 0, 0}, 2, 0},      {180, {0, 0, -1}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        const Vector3 facing = RotY(c.yaw).Backward();
+        ExpectNear(facing, Vector3(std::sin(c.yaw * kRadiansPerDegree), 0, std::cos(c.yaw * kRadiansPerDegree)), 0);
+        Vector3 direction = c.target;
+        EXPECT_NEAR(direction.Length(), c.distance, 1e-6f);
+        direction.Normalize();
+        const float cosine = direction.Dot(facing);
+        EXPECT_LE(cosine, 1.0f);
+        EXPECT_NEAR(std::fabs(std::acos(static_cast<double>(cosine))) * 57.29578f, c.degrees, 1e-3);
+    }
+
+    // Yaw of a ground direction: acos of the normalised z, negated for x < 0.
+    struct Heading {
+        Vector3 direction;
+        float degrees;
+    };
+    const Heading headings[] = {{{0, 3, 0}, 90}, {{1, 0, 1}, 45}, {{-1, 0, -1}, -135}, {{0, 0, -1}, 180}};
+    for (const Heading& h : headings) {
+        Vector3 n(h.direction.x, 0, h.direction.z);
+        n.Normalize();
+        const double yaw = std::acos(static_cast<double>(n.z)) * 57.29578f;
+        EXPECT_NEAR(n.x < 0 ? -yaw : yaw, h.degrees, 1e-3);
+    }
+
+    // Turning a placed matrix about its own y axis keeps its fourth row.
+    const Matrix placed = RotY(170) * Matrix::CreateTranslation(4, 5, 6);
+    const Matrix turned = RotY(2) * placed;
+    EXPECT_EQ(turned.Translation(), placed.Translation());
+    EXPECT_EQ(turned._44, 1.0f);
+    ExpectNear(turned, RotY(172) * Matrix::CreateTranslation(4, 5, 6), 1e-6f);
+}
+
 TEST(MatrixInverse, SingularMatricesReportDeterminantZero)
 {
     const Matrix cases[] = {
