@@ -1,5 +1,7 @@
 #include "app/C_Application.h"
 
+#include "framework/ZuAudioManager.h"
+#include "framework/ZuDirect3D.h"
 #include "platform/CRuntime.h"
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
@@ -73,6 +75,9 @@ TEST_F(ApplicationTest, WindowFailureShowsOnlyTheErrorBox)
         EXPECT_EQ(boxes[0].text, u"\u30A6\u30A3\u30F3\u30C9\u30A6\u4F5C\u6210\u306B\u5931\u6557"); // ウィンドウ作成に失敗
         EXPECT_EQ(boxes[0].caption, u"\u30A8\u30E9\u30FC");                                       // エラー
         EXPECT_EQ(boxes[0].type, MB_OK);
+        // Nothing after the window was started.
+        EXPECT_EQ(ZuDirect3D::GetInstance().Device, nullptr);
+        EXPECT_FALSE(ZuAudioManager::GetInstance().Engine);
 
         FailWindowCreationForTest(false);
         UnregisterClassW(u"Window", GetModuleHandleW(nullptr));
