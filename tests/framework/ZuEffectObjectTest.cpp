@@ -29,10 +29,9 @@ TEST_F(ZuEffectObjectTest, OneQuadDrawnUnderTwoWorldMatricesIsSeenTwice)
     ZuDrawEffectObject(vertexBuffer, White(), Matrix::CreateTranslation(0.5f, -0.5f, 0.0f));
 
     const Image pixels = ReadBack();
-    EXPECT_TRUE(Near(At(pixels, 16, 16), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(Near(At(pixels, 48, 48), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(Near(At(pixels, 32, 32), {0, 0, 0, 0}, 0));
-    EXPECT_TRUE(Near(At(pixels, 48, 16), {0, 0, 0, 0}, 0));
+    shadertest::ExpectPixels(
+        pixels,
+        {{16, 16, {255, 0, 0, 255}}, {48, 48, {255, 0, 0, 255}}, {32, 32, {0, 0, 0, 0}}, {48, 16, {0, 0, 0, 0}}});
 }
 
 // A shape rebuilt every frame is made without vertices and rewritten whole.

@@ -1,5 +1,5 @@
-#include "framework/ZuEffectObject.h"
 #include "framework/ZuEffectShader.h"
+#include "framework/ZuEffectObject.h"
 
 #include "tests/framework/ZuShaderTestSupport.h"
 
@@ -47,8 +47,7 @@ TEST_F(ZuEffectShaderTest, TextureCoordinatesPickTheTexels)
     SamplePoints();
     DrawQuad(&texture, 1.0f, 1.0f, 1.0f, 1.0f);
     const Image pixels = ReadBack();
-    EXPECT_TRUE(Near(At(pixels, 16, 32), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(Near(At(pixels, 48, 32), {0, 255, 0, 255}, 0));
+    shadertest::ExpectPixels(pixels, {{16, 32, {255, 0, 0, 255}}, {48, 32, {0, 255, 0, 255}}});
 }
 
 // The test looks at texel alpha times vertex alpha; anything above 0 is drawn
@@ -60,10 +59,8 @@ TEST_F(ZuEffectShaderTest, AlphaTestDiscardsOnlyFullyTransparentPixels)
         float vertexAlpha;
         bool drawn;
     };
-    for (const Case& c : {Case{0, 1.0f, false}, Case{255, 0.0f, false}, Case{1, 1.0f, true},
-                          Case{255, 0.001f, true}}) {
-        SCOPED_TRACE(testing::Message() << "texel alpha " << int(c.texelAlpha) << ", vertex alpha "
-                                        << c.vertexAlpha);
+    for (const Case& c : {Case{0, 1.0f, false}, Case{255, 0.0f, false}, Case{1, 1.0f, true}, Case{255, 0.001f, true}}) {
+        SCOPED_TRACE(testing::Message() << "texel alpha " << int(c.texelAlpha) << ", vertex alpha " << c.vertexAlpha);
         const auto texture = MakeTexture(0, 255, 0, c.texelAlpha);
         EXPECT_EQ(DrawQuad(texture.get(), 1.0f, 1.0f, 1.0f, c.vertexAlpha)[1], c.drawn ? 255 : 0);
     }

@@ -1,5 +1,5 @@
-#include "framework/ZuEffectObject.h"
 #include "framework/ZuShaderManager.h"
+#include "framework/ZuEffectObject.h"
 
 #include "tests/framework/ZuShaderTestSupport.h"
 
@@ -142,8 +142,7 @@ TEST_F(ZuShaderManagerTest, SharedBlocksStayBoundInSlotsSevenAndEight)
     shaders.SpriteShader.End();
 
     for (UINT slot : {ZuCameraSlot, ZuLightSlot}) {
-        ID3D11Buffer* expected =
-            slot == ZuCameraSlot ? shaders.CBCamera.Buffer.Buffer : shaders.CBLight.Buffer.Buffer;
+        ID3D11Buffer* expected = slot == ZuCameraSlot ? shaders.CBCamera.Buffer.Buffer : shaders.CBLight.Buffer.Buffer;
         ASSERT_NE(expected, nullptr);
         ID3D11Buffer* vs = nullptr;
         ID3D11Buffer* ps = nullptr;

@@ -138,13 +138,25 @@ inline testing::AssertionResult Near(const Pixel& actual, const Pixel& expected,
 {
     for (int c = 0; c < 4; ++c) {
         if (std::abs(actual[c] - expected[c]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3]
-                   << ") expected (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ", "
-                   << expected[3] << ")";
+            return testing::AssertionFailure() << "pixel (" << actual[0] << ", " << actual[1] << ", " << actual[2]
+                                               << ", " << actual[3] << ") expected (" << expected[0] << ", "
+                                               << expected[1] << ", " << expected[2] << ", " << expected[3] << ")";
         }
     }
     return testing::AssertionSuccess();
+}
+
+// The pixels at the given columns and rows, each exactly as expected.
+struct Probe {
+    int x, y;
+    Pixel expected;
+};
+inline void ExpectPixels(const Image& image, std::initializer_list<Probe> probes)
+{
+    for (const Probe& p : probes) {
+        const Rgba c = image.At(p.x, p.y);
+        EXPECT_TRUE(Near({c.r, c.g, c.b, c.a}, p.expected, 0)) << "at column " << p.x << ", row " << p.y;
+    }
 }
 
 // A colour channel in [0, 1] as the byte a render target stores.

@@ -54,7 +54,8 @@ protected:
         ZuDirect3D& d3d = ZuDirect3D::GetInstance();
         ID3D11DepthStencilState* depth = d3d.CreateDepthStencilState(true, false);
         ID3D11RasterizerState* rasterizer = d3d.CreateRasterizerState(D3D11_CULL_BACK, D3D11_FILL_SOLID, true, false);
-        ID3D11SamplerState* sampler = d3d.CreateSamplerState(ZuSamplerFilter::Linear, 0, ZuSamplerAddress::Clamp, false);
+        ID3D11SamplerState* sampler =
+            d3d.CreateSamplerState(ZuSamplerFilter::Linear, 0, ZuSamplerAddress::Clamp, false);
         Context()->OMSetDepthStencilState(depth, 0);
         Context()->RSSetState(rasterizer);
         Context()->PSSetSamplers(0, 1, &sampler);
@@ -88,6 +89,7 @@ TEST_F(ZuSpriteShaderTest, PivotPlacesTheRectangleAroundItsPosition)
         Vector2 pivot;
         std::vector<Probe> probes;
     };
+    // clang-format off
     const Case cases[] = {
         {ScreenWidth, ScreenHeight, Centred, {{0, 0, true}, {1279, 0, true}, {0, 719, true}, {1279, 719, true}}},
         {ScreenWidth, ScreenHeight, {0.0f, 0.0f},
@@ -97,6 +99,7 @@ TEST_F(ZuSpriteShaderTest, PivotPlacesTheRectangleAroundItsPosition)
          {{608, 296, true}, {671, 423, true}, {607, 360, false}, {672, 360, false}, {640, 295, false},
           {640, 424, false}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " by " << c.h << ", pivot (" << c.pivot.x << ", " << c.pivot.y
                                         << ")");
@@ -165,8 +168,7 @@ TEST_F(ZuSpriteShaderTest, NullColourDrawsWithTheLastColour)
     Sprites().DrawTex(white.get(), -100, 0, 64, 64, nullptr, &red, Centred);
     Sprites().DrawTex(white.get(), 100, 0, 64, 64, nullptr, nullptr, Centred);
     const Image pixels = ReadBack();
-    EXPECT_TRUE(Near(At(pixels, 540, 360), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(Near(At(pixels, 740, 360), {255, 0, 0, 255}, 0));
+    shadertest::ExpectPixels(pixels, {{540, 360, {255, 0, 0, 255}}, {740, 360, {255, 0, 0, 255}}});
 }
 
 // Game code moves sprites by the transform of the sprite block, which applies

@@ -1,0 +1,398 @@
+#include "framework/ZuModelShader.h"
+#include "framework/ZuModel.h"
+
+#include "tests/framework/ZuShaderTestSupport.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using DirectX::SimpleMath::Matrix;
+using DirectX::SimpleMath::Vector3;
+using DirectX::SimpleMath::Vector4;
+using shadertest::Byte;
+using shadertest::MakeTexture;
+using shadertest::Near;
+using shadertest::Pixel;
+
+constexpr float Pi = 3.14159265f;
+constexpr float QuadZ = 0.5f;
+
+// Two triangles covering x0..x1, y0..y1 at depth z, all with one normal.
+void AppendQuad(std::vector<ZuMeshVertex>& vertices, std::vector<ZuMeshFace>& faces, float x0, float y0, float x1,
+                float y1, const Vector3& normal = {0.0f, 0.0f, -1.0f})
+{
+    const std::uint32_t first = static_cast<std::uint32_t>(vertices.size());
+    struct Corner {
+        float x, y, u, v;
+    };
+    for (const Corner& c : {Corner{x0, y1, 0.0f, 0.0f}, Corner{x1, y1, 1.0f, 0.0f}, Corner{x0, y0, 0.0f, 1.0f},
+                            Corner{x1, y0, 1.0f, 1.0f}}) {
+        ZuMeshVertex v;
+        v.Pos[0] = c.x;
+        v.Pos[1] = c.y;
+        v.UV[0] = c.u;
+        v.UV[1] = c.v;
+        v.Pos[2] = QuadZ;
+        v.Normal[0] = normal.x;
+        v.Normal[1] = normal.y;
+        v.Normal[2] = normal.z;
+        vertices.push_back(v);
+    }
+    faces.push_back({{first, first + 1, first + 2}});
+    faces.push_back({{first + 2, first + 1, first + 3}});
+}
+
+std::shared_ptr<ZuMesh> MakeMesh(const std::vector<ZuMeshVertex>& vertices, const std::vector<ZuMeshFace>& faces,
+                                 const std::vector<ZuMeshSubset>& subsets)
+{
+    auto mesh = std::make_shared<ZuMesh>();
+    mesh->Create(vertices, faces, subsets);
+    return mesh;
+}
+
+class ZuModelShaderTest : public shadertest::ShaderTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(64, 64));
+        SetBlend(ZuBlendMode::NoBlend);
+        SetScreenCamera();
+        Shader().SetToDevice();
+    }
+
+    // Turns the default directional light off, leaving no light at all.
+    void Darken() { Light().g_DL_Color = {0.0f, 0.0f, 0.0f}; }
+
+    ZuModelShader& Shader() { return Shaders().ModelShader; }
+
+    cbLight& Light() { return Shaders().CBLight.GetData(); }
+
+    // One node holding a full-screen quad facing the camera, one material.
+    ZuModel& FullScreenModel(const Vector3& normal = {0.0f, 0.0f, -1.0f})
+    {
+        vertices.clear();
+        faces.clear();
+        AppendQuad(vertices, faces, -1.0f, -1.0f, 1.0f, 1.0f, normal);
+        model.Materials.resize(1);
+        model.Nodes.resize(1);
+        model.Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, 2}});
+        return model;
+    }
+
+    ZuMaterial& Material0() { return model.Materials[0]; }
+
+    Pixel DrawAndReadCentre()
+    {
+        Shaders().CBLight.Write();
+        Shaders().CBCamera.Write();
+        Shader().DrawModel(&model);
+        return Centre();
+    }
+
+    ZuModel model;
+    std::vector<ZuMeshVertex> vertices; // of the last full-screen model
+    std::vector<ZuMeshFace> faces;
+};
+
+TEST_F(ZuModelShaderTest, UnlitTexelKeepsItsColourWhateverTheLights)
+{
+    FullScreenModel();
+    Material0().BaseColorTex = MakeTexture(255, 0, 0, 255);
+    Light().g_AmbientLight = {1.0f, 1.0f, 1.0f};
+    Light().g_DL_Color = {5.0f, 5.0f, 5.0f};
+    Light().g_PL[0].pos = {0.0f, 0.0f, 0.0f};
+    Light().g_PL[0].radius = 10.0f;
+    Light().g_PL_Num = 1;
+    Shader().CBObject.GetData().g_LightEnable = 0;
+
+    EXPECT_TRUE(Near(DrawAndReadCentre(), {255, 0, 0, 255}, 0));
+}
+
+// The texture is white on its left texel and green on its right; the vertex
+// colour is magenta, red in the lowest byte.
+TEST_F(ZuModelShaderTest, TextureCoordinatesAndVertexColourMakeTheAlbedo)
+{
+    FullScreenModel();
+    for (ZuMeshVertex& v : vertices) {
+        v.Color = 0xFFFF00FF;
+    }
+    model.Nodes[0].Mesh->Create(vertices, faces, {{0, 0, 2}});
+    const std::uint8_t texels[8] = {255, 255, 255, 255, 0, 255, 0, 255};
+    const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
+    auto texture = std::make_shared<ZuTexture>();
+    ASSERT_TRUE(texture->CreateWithSize(2, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    Material0().BaseColorTex = texture;
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    SamplePoints();
+
+    Shader().DrawModel(&model);
+    const Image pixels = ReadBack();
+    shadertest::ExpectPixels(pixels, {{16, 32, {255, 0, 255, 255}}, {48, 32, {0, 0, 0, 255}}});
+}
+
+TEST_F(ZuModelShaderTest, AlphaArgumentFadesAndDarkens)
+{
+    FullScreenModel();
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    Shader().DrawModelAlpha(&model, 0.5f);
+    EXPECT_TRUE(Near(Centre(), {128, 128, 128, 128}));
+}
+
+// The picture of a pixel with a tiny alpha is too dark to see, so full fog of a
+// bright colour shows which pixels were drawn and which discarded.
+TEST_F(ZuModelShaderTest, AlphaTestDiscardsExactlyZeroAndDrawsJustAbove)
+{
+    FullScreenModel();
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    cbCamera& camera = Shaders().CBCamera.GetData();
+    camera.g_DistanceFogEnable = 1;
+    camera.g_DistanceFogColor = {0.0f, 1.0f, 0.0f};
+    camera.g_DistanceFogDensity = 1.0f;
+
+    Material0().BaseColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    EXPECT_TRUE(Near(DrawAndReadCentre(), {0, 0, 0, 0}, 0));
+
+    Material0().BaseColor = {1.0f, 1.0f, 1.0f, 0.001f};
+    EXPECT_TRUE(Near(DrawAndReadCentre(), {0, 255, 0, 0}, 0));
+}
+
+TEST_F(ZuModelShaderTest, ExponentialFogBlendsTowardItsColourByDistance)
+{
+    FullScreenModel();
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    Material0().BaseColorTex = MakeTexture(255, 0, 0, 255);
+    cbCamera& camera = Shaders().CBCamera.GetData();
+    camera.g_CamPos = {0.0f, 0.0f, QuadZ - 100.0f}; // 100 units in front of the quad's centre
+    camera.g_DistanceFogEnable = 1;
+    camera.g_DistanceFogColor = {0.0f, 0.0f, 1.0f};
+    camera.g_DistanceFogDensity = 0.01f;
+
+    const float f = std::exp(-100.0f * 0.01f);
+    EXPECT_TRUE(Near(DrawAndReadCentre(), {Byte(f), 0, Byte(1.0f - f), 255}));
+}
+
+// A white lit quad facing the camera with a point light straight in front of
+// it: the light falls along the normal and the half vector is the normal too.
+TEST_F(ZuModelShaderTest, PointLightsFadeToNothingAtTheirRadiusAndCountFromTheFirst)
+{
+    FullScreenModel();
+    Darken();
+    constexpr float radius = 4.0f;
+    constexpr float colour = 2.0f;
+    // Roughness 1: power 1 and normalisation 3 / (2 pi); the dielectric 0.04 reflects.
+    const float unattenuated = colour * (1.0f / Pi + 0.04f * 3.0f / (2.0f * Pi));
+
+    struct Case {
+        float distanceInRadii;
+        int index;
+        int count;
+        float expected; // in units of the unattenuated amount
+    };
+    const Case cases[] = {
+        {0.5f, 0, 1, 0.5f},  {0.25f, 0, 1, 0.75f}, {1.0f, 0, 1, 0.0f},
+        {1.01f, 0, 1, 0.0f}, {0.5f, 4, 5, 0.5f},   {0.5f, 5, 5, 0.0f}, // index 5 lies outside a count of 5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.distanceInRadii << " radii, light " << c.index << " of "
+                                        << c.count);
+        for (PointLight& light : Light().g_PL) {
+            light.radius = 0.0f;
+        }
+        PointLight& light = Light().g_PL[c.index];
+        light.color = {colour, colour, colour};
+        light.radius = radius;
+        light.pos = {0.0f, 0.0f, QuadZ - c.distanceInRadii * radius};
+        Light().g_PL_Num = c.count;
+        const int expected = Byte(unattenuated * c.expected);
+        EXPECT_TRUE(Near(DrawAndReadCentre(), {expected, expected, expected, 255}));
+    }
+}
+
+// A directional light head-on, so the light, the view and the half vector all
+// lie along the normal. Metalness comes from the blue channel of its texture.
+TEST_F(ZuModelShaderTest, MetallicTurnsDiffuseIntoAlbedoTintedSpecular)
+{
+    FullScreenModel();
+    Material0().BaseColorTex = MakeTexture(255, 128, 64, 255);
+    Material0().Roughness = 1.0f;
+    const float albedo[3] = {1.0f, 128.0f / 255.0f, 64.0f / 255.0f};
+    const float k = 3.0f / (2.0f * Pi);
+    constexpr float light = 0.5f;
+
+    const auto metal = [&](int c) { return albedo[c] * light * k; }; // no diffuse; specular colour = albedo
+    const auto dielectric = [&](int c) { return albedo[c] * light / Pi + 0.04f * light * k; }; // 0.04 grey specular
+    const auto ambientOnly = [&](int c) { return albedo[c] * 0.5f; }; // the whole albedo, metal or not
+
+    struct Case {
+        const char* name;
+        float metallic;
+        std::shared_ptr<ZuTexture> metallicRoughness; // null: the white default
+        float ambient;
+        std::function<float(int)> expected;
+    };
+    const Case cases[] = {
+        {"metal", 1.0f, nullptr, 0.0f, metal},
+        {"dielectric", 0.0f, nullptr, 0.0f, dielectric},
+        {"blue channel 0 under a metallic factor 1", 1.0f, MakeTexture(0, 255, 0, 255), 0.0f, dielectric},
+        {"metal under ambient only", 1.0f, nullptr, 0.5f, ambientOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Material0().Metallic = c.metallic;
+        Material0().MetallicRoughnessTex =
+            c.metallicRoughness ? c.metallicRoughness : ZuDirect3D::GetInstance().WhiteTexture;
+        const float direct = c.ambient > 0.0f ? 0.0f : light;
+        Light().g_DL_Dir = {0.0f, 0.0f, 1.0f};
+        Light().g_DL_Color = {direct, direct, direct};
+        Light().g_AmbientLight = {c.ambient, c.ambient, c.ambient};
+        EXPECT_TRUE(Near(DrawAndReadCentre(), {Byte(c.expected(0)), Byte(c.expected(1)), Byte(c.expected(2)), 255}));
+    }
+}
+
+// A light 0.04 radians off the normal puts the half vector 0.02 radians off it:
+// roughness 1 gives a broad faint highlight, roughness 0 a power of 8192 whose
+// normalisation makes it bright even there.
+TEST_F(ZuModelShaderTest, RoughnessSetsTheSpecularPowerFromOneTo8192)
+{
+    FullScreenModel();
+    constexpr float angle = 0.04f;
+    Light().g_DL_Dir = {-std::sin(angle), 0.0f, std::cos(angle)};
+    const float nDotH = std::cos(angle / 2.0f);
+
+    struct Case {
+        float roughness;
+        float light;
+        float power;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f, 1.0f}, Case{0.0f, 0.05f, 8192.0f}}) {
+        SCOPED_TRACE(testing::Message() << "roughness " << c.roughness);
+        Material0().Roughness = c.roughness;
+        Light().g_DL_Color = {c.light, c.light, c.light};
+        const float diffuse = c.light * std::cos(angle) / Pi;
+        const float specular = 0.04f * c.light * std::pow(nDotH, c.power) * (c.power + 2.0f) / (2.0f * Pi);
+        const int expected = Byte(diffuse + specular);
+        EXPECT_TRUE(Near(DrawAndReadCentre(), {expected, expected, expected, 255}));
+    }
+}
+
+// The light block as the shader manager made it, never written since: no
+// ambient, white light straight down. A normal facing up is lit by it, one
+// facing down by nothing.
+TEST_F(ZuModelShaderTest, DefaultLightIsWhiteStraightDownWithNoAmbient)
+{
+    FullScreenModel({0.0f, 1.0f, 0.0f});
+    Shader().DrawModel(&model);
+    const float diffuse = 1.0f / Pi;
+    const float specular = 0.04f * std::sqrt(0.5f) * 3.0f / (2.0f * Pi); // half vector 45 degrees off
+    const int lit = Byte(diffuse + specular);
+    EXPECT_TRUE(Near(Centre(), {lit, lit, lit, 255}));
+
+    FullScreenModel({0.0f, -1.0f, 0.0f});
+    Shader().DrawModel(&model);
+    EXPECT_TRUE(Near(Centre(), {0, 0, 0, 255}, 0));
+
+    // Half a turn about z keeps the quad on the screen and turns its normal down.
+    FullScreenModel({0.0f, 1.0f, 0.0f});
+    Shader().Transform = Matrix::CreateRotationZ(Pi);
+    Shader().DrawModel(&model);
+    EXPECT_TRUE(Near(Centre(), {0, 0, 0, 255}, 0));
+}
+
+// On a black lit surface with no light only the emissive term shows.
+TEST_F(ZuModelShaderTest, FlashGlowsRedInsteadOfTheMaterialsEmissive)
+{
+    FullScreenModel();
+    Darken();
+    Shaders().CBLight.Write();
+    Material0().BaseColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    Material0().Emissive = {0.0f, 1.0f, 0.0f};
+
+    Shader().DrawModelFlash(&model, 1.0f, false);
+    EXPECT_TRUE(Near(Centre(), {0, 255, 0, 255}, 0));
+    Shader().DrawModelFlash(&model, 1.0f, true);
+    EXPECT_TRUE(Near(Centre(), {255, 0, 0, 255}, 0));
+}
+
+// Node A holds two subsets (top red, bottom green), node B one (blue); a node
+// without a mesh and a subset without faces cost nothing. The object matrix
+// halves x after each node's own shift, so the nodes meet in the middle only
+// when node matrix x object matrix is applied in that order.
+TEST_F(ZuModelShaderTest, EachNodeUploadsItsObjectBlockAndEachSubsetItsMaterial)
+{
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    model.Materials.resize(3);
+    model.Materials[0].BaseColorTex = MakeTexture(255, 0, 0, 255);
+    model.Materials[1].BaseColorTex = MakeTexture(0, 255, 0, 255);
+    model.Materials[2].BaseColorTex = MakeTexture(0, 0, 255, 255);
+
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    AppendQuad(vertices, faces, -1.0f, 0.0f, 1.0f, 1.0f);
+    AppendQuad(vertices, faces, -1.0f, -1.0f, 1.0f, 0.0f);
+    model.Nodes.resize(3);
+    model.Nodes[0].Transform = Matrix::CreateTranslation(-1.0f, 0.0f, 0.0f);
+    model.Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, 2}, {1, 2, 0}, {1, 2, 2}});
+    vertices.clear();
+    faces.clear();
+    AppendQuad(vertices, faces, -1.0f, -1.0f, 1.0f, 1.0f);
+    model.Nodes[2].Transform = Matrix::CreateTranslation(1.0f, 0.0f, 0.0f);
+    model.Nodes[2].Mesh = MakeMesh(vertices, faces, {{2, 0, 2}});
+
+    Shader().Transform = Matrix::CreateScale(0.5f, 1.0f, 1.0f);
+    Shaders().CBLight.Write(); // the shared blocks go up before counting
+    const d3d11_test::Counters before = d3d11_test::GetCounters();
+    Shader().DrawModel(&model);
+    const d3d11_test::Counters after = d3d11_test::GetCounters();
+
+    // Three distinct pictures need at least two object and three material
+    // uploads; five in all means exactly that many.
+    EXPECT_EQ(after.BufferUploads - before.BufferUploads, 5u);
+    EXPECT_EQ(after.Draws - before.Draws, 3u);
+    const Image pixels = ReadBack();
+    shadertest::ExpectPixels(pixels, {{24, 16, {255, 0, 0, 255}},
+                                      {24, 48, {0, 255, 0, 255}},
+                                      {40, 16, {0, 0, 255, 255}},
+                                      {40, 48, {0, 0, 255, 255}}});
+}
+
+TEST_F(ZuModelShaderTest, NodeTransformsReplaceTheNodesOwnUpToTheirCount)
+{
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    AppendQuad(vertices, faces, -0.25f, -0.25f, 0.25f, 0.25f);
+    model.Materials.resize(1);
+    model.Nodes.resize(2);
+    model.Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, 2}});
+    model.Nodes[1].Mesh = model.Nodes[0].Mesh;
+    model.Nodes[1].Transform = Matrix::CreateTranslation(0.5f, 0.5f, 0.0f);
+    const std::vector<Matrix> nodeTransforms = {Matrix::CreateTranslation(-0.5f, -0.5f, 0.0f)};
+
+    Shader().DrawModel(&model, &nodeTransforms);
+    const Image pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 32, 32)[3], 0);   // node 0 moved away from the centre...
+    EXPECT_EQ(At(pixels, 16, 48)[3], 255); // ...to the bottom left
+    EXPECT_EQ(At(pixels, 48, 16)[3], 255); // node 1 keeps its own place
+}
+
+TEST_F(ZuModelShaderTest, SubsetWithAMaterialBeyondTheListKeepsThePreviousOne)
+{
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    AppendQuad(vertices, faces, -1.0f, 0.0f, 1.0f, 1.0f);
+    AppendQuad(vertices, faces, -1.0f, -1.0f, 1.0f, 0.0f);
+    model.Materials.resize(1);
+    model.Materials[0].BaseColorTex = MakeTexture(255, 0, 0, 255);
+    model.Nodes.resize(1);
+    model.Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, 2}, {7, 2, 2}});
+
+    Shader().DrawModel(&model);
+    Shader().DrawModel(nullptr);
+    const Image pixels = ReadBack();
+    shadertest::ExpectPixels(pixels, {{32, 16, {255, 0, 0, 255}}, {32, 48, {255, 0, 0, 255}}});
+}
+
+} // namespace
