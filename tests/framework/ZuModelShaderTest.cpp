@@ -17,40 +17,9 @@ using shadertest::Near;
 using shadertest::Pixel;
 
 constexpr float Pi = 3.14159265f;
-constexpr float QuadZ = 0.5f;
-
-// Two triangles covering x0..x1, y0..y1 at depth z, all with one normal.
-void AppendQuad(std::vector<ZuMeshVertex>& vertices, std::vector<ZuMeshFace>& faces, float x0, float y0, float x1,
-                float y1, const Vector3& normal = {0.0f, 0.0f, -1.0f})
-{
-    const std::uint32_t first = static_cast<std::uint32_t>(vertices.size());
-    struct Corner {
-        float x, y, u, v;
-    };
-    for (const Corner& c : {Corner{x0, y1, 0.0f, 0.0f}, Corner{x1, y1, 1.0f, 0.0f}, Corner{x0, y0, 0.0f, 1.0f},
-                            Corner{x1, y0, 1.0f, 1.0f}}) {
-        ZuMeshVertex v;
-        v.Pos[0] = c.x;
-        v.Pos[1] = c.y;
-        v.UV[0] = c.u;
-        v.UV[1] = c.v;
-        v.Pos[2] = QuadZ;
-        v.Normal[0] = normal.x;
-        v.Normal[1] = normal.y;
-        v.Normal[2] = normal.z;
-        vertices.push_back(v);
-    }
-    faces.push_back({{first, first + 1, first + 2}});
-    faces.push_back({{first + 2, first + 1, first + 3}});
-}
-
-std::shared_ptr<ZuMesh> MakeMesh(const std::vector<ZuMeshVertex>& vertices, const std::vector<ZuMeshFace>& faces,
-                                 const std::vector<ZuMeshSubset>& subsets)
-{
-    auto mesh = std::make_shared<ZuMesh>();
-    mesh->Create(vertices, faces, subsets);
-    return mesh;
-}
+using shadertest::AppendQuad;
+using shadertest::MakeMesh;
+using shadertest::QuadZ;
 
 class ZuModelShaderTest : public shadertest::ShaderTest {
 protected:

@@ -1,5 +1,6 @@
 #include "framework/ZuShaderManager.h"
 #include "framework/ZuEffectObject.h"
+#include "framework/ZuModel.h"
 
 #include "tests/framework/ZuShaderTestSupport.h"
 
@@ -153,6 +154,74 @@ TEST_F(ZuShaderManagerTest, SharedBlocksStayBoundInSlotsSevenAndEight)
         vs->Release();
         ps->Release();
     }
+}
+
+// A shader the device refuses to build leaves all its objects empty and draws
+// nothing; the manager goes on and builds the others. Each shader makes one
+// vertex shader, one layout and one pixel shader, model first, then effect,
+// then sprite, so the failing one is chosen by how many calls pass first.
+TEST_F(ZuShaderManagerTest, AShaderThatFailsToBuildStaysEmptyAndDrawsNothing)
+{
+    using d3d11_test::Step;
+    SetBlend(ZuBlendMode::NoBlend);
+    ZuShaderManager& shaders = Shaders();
+    ZuTexture* white = ZuDirect3D::GetInstance().WhiteTexture.get();
+
+    ZuModel model;
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    shadertest::AppendQuad(vertices, faces, -1.0f, -1.0f, 1.0f, 1.0f);
+    model.Materials.resize(1);
+    model.Nodes.resize(1);
+    model.Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
+    const ZuEffectVertex quad[4] = {
+        {{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+    ZuBuffer* effectQuad = ZuCreateEffectVertexBuffer(quad, 4);
+    const DirectX::SimpleMath::Color opaque{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // Whether each shader's draw reached the centre of the screen.
+    const auto drawn = [&](int shader) {
+        Clear();
+        switch (shader) {
+        case 0:
+            shaders.ModelShader.SetToDevice();
+            shaders.ModelShader.DrawModel(&model);
+            break;
+        case 1:
+            shaders.EffectShader.SetToDevice();
+            ZuDrawEffectObject(effectQuad, white, Matrix());
+            break;
+        default:
+            shaders.SpriteShader.DrawTex(white, 0, 0, 1280, 720, nullptr, &opaque, {0.5f, 0.5f});
+        }
+        return Centre()[3] == 255;
+    };
+
+    for (Step step : {Step::CreateVertexShader, Step::CreateInputLayout, Step::CreatePixelShader}) {
+        for (unsigned failing = 0; failing < 3; ++failing) {
+            SCOPED_TRACE(testing::Message() << "step " << int(step) << " of shader " << failing);
+            shaders.Release();
+            d3d11_test::FailStep(step, failing);
+            shaders.Init();
+            d3d11_test::ClearFailures();
+            SetScreenCamera();
+
+            const bool empty[3] = {
+                !shaders.ModelShader.VS && !shaders.ModelShader.InputLayout && !shaders.ModelShader.PS,
+                !shaders.EffectShader.VS && !shaders.EffectShader.InputLayout && !shaders.EffectShader.PS,
+                !shaders.SpriteShader.VS && !shaders.SpriteShader.InputLayout && !shaders.SpriteShader.PS,
+            };
+            for (int shader = 0; shader < 3; ++shader) {
+                EXPECT_EQ(empty[shader], shader == int(failing)) << "shader " << shader;
+                EXPECT_EQ(drawn(shader), shader != int(failing)) << "shader " << shader;
+            }
+        }
+    }
+    ZuReleaseEffectVertexBuffer(effectQuad);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuEffectObject.h"
+#include "framework/ZuMesh.h"
 #include "framework/ZuShaderManager.h"
 #include "framework/ZuTexture.h"
 #include "platform/D3D11TestSeams.h"
@@ -32,6 +33,43 @@ inline std::shared_ptr<ZuTexture> MakeTexture(std::uint8_t r, std::uint8_t g, st
     auto texture = std::make_shared<ZuTexture>();
     EXPECT_TRUE(texture->CreateWithSize(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
     return texture;
+}
+
+// Model quads stand at this depth.
+inline constexpr float QuadZ = 0.5f;
+
+// Two triangles covering x0..x1, y0..y1 at depth QuadZ, texture coordinates
+// from (0, 0) at the top left to (1, 1), all with one normal.
+inline void AppendQuad(std::vector<ZuMeshVertex>& vertices, std::vector<ZuMeshFace>& faces, float x0, float y0,
+                       float x1, float y1, const DirectX::SimpleMath::Vector3& normal = {0.0f, 0.0f, -1.0f})
+{
+    const std::uint32_t first = static_cast<std::uint32_t>(vertices.size());
+    struct Corner {
+        float x, y, u, v;
+    };
+    for (const Corner& c : {Corner{x0, y1, 0.0f, 0.0f}, Corner{x1, y1, 1.0f, 0.0f}, Corner{x0, y0, 0.0f, 1.0f},
+                            Corner{x1, y0, 1.0f, 1.0f}}) {
+        ZuMeshVertex v;
+        v.Pos[0] = c.x;
+        v.Pos[1] = c.y;
+        v.Pos[2] = QuadZ;
+        v.UV[0] = c.u;
+        v.UV[1] = c.v;
+        v.Normal[0] = normal.x;
+        v.Normal[1] = normal.y;
+        v.Normal[2] = normal.z;
+        vertices.push_back(v);
+    }
+    faces.push_back({{first, first + 1, first + 2}});
+    faces.push_back({{first + 2, first + 1, first + 3}});
+}
+
+inline std::shared_ptr<ZuMesh> MakeMesh(const std::vector<ZuMeshVertex>& vertices, const std::vector<ZuMeshFace>& faces,
+                                        const std::vector<ZuMeshSubset>& subsets)
+{
+    auto mesh = std::make_shared<ZuMesh>();
+    mesh->Create(vertices, faces, subsets);
+    return mesh;
 }
 
 class ShaderTest : public testing::Test {
