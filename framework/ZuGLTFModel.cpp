@@ -338,7 +338,6 @@ bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primi
     const bool hasColors = Covers(colors, vertexCount) &&
                            (colors.Accessor->type == TINYGLTF_TYPE_VEC3 || colors.Accessor->type == TINYGLTF_TYPE_VEC4);
 
-    out.Vertices.resize(vertexCount);  // the defaults stand for what the file leaves out
     // Locals, so that the loop keeps them in registers.
     const std::uint8_t* position = positions.Data;
     const std::size_t positionStride = positions.ElementStride();
@@ -346,17 +345,20 @@ bool ReadPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primi
     const std::size_t normalStride = normals.ElementStride();
     const std::uint8_t* uv = floatUVs ? uvs.Data : nullptr;
     const std::size_t uvStride = uvs.ElementStride();
-    ZuMeshVertex* vertex = out.Vertices.data();
-    for (std::size_t v = 0; v < vertexCount; ++v, ++vertex) {
-        ReadMirroredVec3(position + v * positionStride, vertex->Pos);
-        if (normal) ReadMirroredVec3(normal + v * normalStride, vertex->Normal);  // not renormalised
+    out.Vertices.reserve(vertexCount);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        // The defaults stand for what the file leaves out. Each vertex is made and
+        // filled while its bytes are in the cache, in one pass over the list.
+        ZuMeshVertex& vertex = out.Vertices.emplace_back();
+        ReadMirroredVec3(position + v * positionStride, vertex.Pos);
+        if (normal) ReadMirroredVec3(normal + v * normalStride, vertex.Normal);  // not renormalised
         if (uv) {
-            std::memcpy(vertex->UV, uv + v * uvStride, sizeof vertex->UV);
+            std::memcpy(vertex.UV, uv + v * uvStride, sizeof vertex.UV);
         } else if (hasUVs) {
-            vertex->UV[0] = uvs.ReadFloat(static_cast<int>(2 * v));
-            vertex->UV[1] = uvs.ReadFloat(static_cast<int>(2 * v + 1));
+            vertex.UV[0] = uvs.ReadFloat(static_cast<int>(2 * v));
+            vertex.UV[1] = uvs.ReadFloat(static_cast<int>(2 * v + 1));
         }
-        if (hasColors) vertex->Color = ReadColor(colors, v);
+        if (hasColors) vertex.Color = ReadColor(colors, v);
     }
     return true;
 }
