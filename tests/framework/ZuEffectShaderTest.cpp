@@ -9,16 +9,7 @@ using DirectX::SimpleMath::Matrix;
 using shadertest::MakeTexture;
 using shadertest::Near;
 
-// A full-screen quad in strip order, every vertex of one colour.
-std::array<ZuEffectVertex, 4> FullScreenQuad(float r, float g, float b, float a)
-{
-    return {{
-        {{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {r, g, b, a}},
-        {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {r, g, b, a}},
-        {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {r, g, b, a}},
-        {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {r, g, b, a}},
-    }};
-}
+using shadertest::FullScreenQuad;
 
 class ZuEffectShaderTest : public shadertest::EffectTest {
 protected:

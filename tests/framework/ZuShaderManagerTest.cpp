@@ -112,13 +112,7 @@ TEST_F(ZuShaderManagerTest, StartUpCameraIsWrittenButNotYetUploaded)
     // the start-up camera goes up it shrinks to the middle.
     SetBlend(ZuBlendMode::NoBlend);
     Shaders().EffectShader.SetToDevice();
-    const ZuEffectVertex quad[4] = {
-        {{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-    };
-    ZuBuffer* vertexBuffer = ZuCreateEffectVertexBuffer(quad, 4);
+    ZuBuffer* vertexBuffer = ZuCreateEffectVertexBuffer(shadertest::FullScreenQuad().data(), 4);
     ZuTexture* white = ZuDirect3D::GetInstance().WhiteTexture.get();
     ZuDrawEffectObject(vertexBuffer, white, Matrix());
     EXPECT_EQ(At(ReadBack(), 0, 0)[0], 255);
@@ -174,13 +168,7 @@ TEST_F(ZuShaderManagerTest, AShaderThatFailsToBuildStaysEmptyAndDrawsNothing)
     model.Materials.resize(1);
     model.Nodes.resize(1);
     model.Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
-    const ZuEffectVertex quad[4] = {
-        {{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-        {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
-    };
-    ZuBuffer* effectQuad = ZuCreateEffectVertexBuffer(quad, 4);
+    ZuBuffer* effectQuad = ZuCreateEffectVertexBuffer(shadertest::FullScreenQuad().data(), 4);
     const DirectX::SimpleMath::Color opaque{1.0f, 1.0f, 1.0f, 1.0f};
 
     // Whether each shader's draw reached the centre of the screen.

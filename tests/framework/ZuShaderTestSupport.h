@@ -35,6 +35,17 @@ inline std::shared_ptr<ZuTexture> MakeTexture(std::uint8_t r, std::uint8_t g, st
     return texture;
 }
 
+// A full-screen quad in strip order, every vertex of one colour.
+inline std::array<ZuEffectVertex, 4> FullScreenQuad(float r = 1.0f, float g = 1.0f, float b = 1.0f, float a = 1.0f)
+{
+    return {{
+        {{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {r, g, b, a}},
+        {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {r, g, b, a}},
+        {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {r, g, b, a}},
+        {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {r, g, b, a}},
+    }};
+}
+
 // Model quads stand at this depth.
 inline constexpr float QuadZ = 0.5f;
 
