@@ -81,6 +81,8 @@ TEST(IsInViewCone, ReachAndAngleAreBothStrict)
         {0.0f, {5.0f, 0.0f, 5.0f}, false, "45 degrees to the side"},
         {0.0f, {3.0f, 0.0f, 5.0f}, true, "about 31 degrees to the side"},
         {0.0f, {0.0f, 5.0f, 5.0f}, false, "45 degrees upward"},
+        {0.0f, {0.0f, 3.5f, 7.0f}, false, "27 degrees upward, 7 ahead but 7.83 away counting the height"},
+        {0.0f, {0.0f, -3.0f, 7.0f}, true, "23 degrees downward, 7.62 away counting the height"},
         {0.0f, {0.0f, 0.0f, 0.0f}, false, "on the viewer"},
         {0.0f, {0.0f, 0.0f, -5.0f}, false, "behind"},
         {90.0f, {5.0f, 0.0f, 0.0f}, true, "yaw 90 looks along +x"},

@@ -98,6 +98,10 @@ TEST(RayMeshPushOut, PushesTheOriginToTheLimitFromTheHitPlane)
          {-0.24f, 0, -0.32f}},
         {"slanted wall, short reach", ModelOf({QuadNode({SlantedWall()})}), {0, 1, 0}, {0, 0, 1}, 0.7f, false, 1.0f,
          kUntouchedVector},
+        // Exact in binary: the origin lies exactly `limit` above the floor, which is
+        // still within reach, and the push is zero.
+        {"floor exactly at the limit", ModelOf({QuadNode({Floor(0.5f)})}), {1, 2, 3}, {0, -1, 0}, 1.5f, true, 1.5f,
+         {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +143,21 @@ TEST(RayToModel, PlacesEachNodeByItsTransformThenTheOwner)
     Vector3 normal;
     ASSERT_TRUE(RayToModel(&model, &owner, &origin, &down, &distance, &normal));
     EXPECT_NEAR(distance, 1.2f, 1e-5f);
+}
+
+// The normal is turned by the whole placement, node transform and owner alike:
+// here two quarter turns about y take the local wall facing -z round to face +z.
+TEST(RayToModel, NormalIsTurnedByTheNodeTransformAndTheOwner)
+{
+    const Matrix quarterTurn = Matrix::CreateRotationY(90.0f * 0.017453292f);
+    const ZuModel model = ModelOf({QuadNode({WallFacingMinusZ(1.0f)}, quarterTurn)});
+    const Matrix owner = quarterTurn * Matrix::CreateTranslation(10, 0, 0);
+    const Vector3 origin(10, 1, 5), back(0, 0, -1);
+    float distance = kUntouchedDistance;
+    Vector3 normal = kUntouchedVector;
+    ASSERT_TRUE(RayToModel(&model, &owner, &origin, &back, &distance, &normal));
+    EXPECT_NEAR(distance, 6.0f, 1e-5f);
+    ExpectVectorNear(normal, Vector3(0, 0, 1));
 }
 
 // Distances are counted in lengths of the direction, and a scaled model still
