@@ -260,11 +260,14 @@ template <typename Index>
 bool ReadFaces(const ZuGLTFAccessorView& view, std::size_t vertexCount, std::vector<ZuMeshFace>& faces)
 {
     // Locals, so that the loop keeps them in registers.
-    const std::uint8_t* from = view.Data;
+    const std::uint8_t* data = view.Data;
     const std::size_t stride = view.ElementStride();
     const std::size_t faceCount = view.Count() / 3;
     faces.reserve(faceCount);
-    for (std::size_t k = 0; k < faceCount; ++k, from += 3 * stride) {
+    for (std::size_t k = 0; k < faceCount; ++k) {
+        // From the face's own first index, so that no pointer ever runs past the
+        // buffer's end (a strided index view ends short of a whole stride).
+        const std::uint8_t* from = data + 3 * k * stride;
         const std::uint32_t a = Load<Index>(from);
         const std::uint32_t b = Load<Index>(from + stride);
         const std::uint32_t c = Load<Index>(from + 2 * stride);

@@ -403,15 +403,24 @@ TEST(ZuLoadGLTFModel, HonoursInterleavedVertexData)
                         {"NORMAL", b.AddAccessor(view, gltftest::FLOAT, "VEC3", 3, 12)},
                         {"TEXCOORD_0", b.AddAccessor(view, gltftest::FLOAT, "VEC2", 3, 24)}}},
                       {"indices", b.AddIndices16({0, 1, 2})}};
-    b.AddScene({b.AddNode({{"mesh", b.AddMesh({primitive})}})});
+    // Indices 4 bytes apart, the view ending with the last index itself.
+    const std::uint16_t spaced[] = {0, 7, 2, 7, 1};
+    json strided = primitive;
+    strided["indices"] =
+        b.AddAccessor(b.AddBufferView(spaced, sizeof spaced, 4), gltftest::UNSIGNED_SHORT, "SCALAR", 3);
+    b.AddScene({b.AddNode({{"mesh", b.AddMesh({primitive, strided})}})});
     const std::shared_ptr<ZuGLTFModel> model = Load(b);
     ASSERT_NE(model, nullptr);
     const std::vector<ZuMeshVertex>& v = model->Nodes[0]->Vertices;
-    ASSERT_EQ(v.size(), 3u);
+    ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(V3(v[1].Pos), DirectX::SimpleMath::Vector3(1, 0, -1));
     EXPECT_EQ(V3(v[1].Normal), DirectX::SimpleMath::Vector3(0, 1, 0));
     EXPECT_EQ(V2(v[2].UV), DirectX::SimpleMath::Vector2(0.5f, 1.0f));
-    EXPECT_EQ(model->Nodes[0]->Faces.size(), 1u);
+    const std::vector<ZuMeshFace>& faces = model->Nodes[0]->Faces;
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[1].Idx[0], 3u);  // (0, 2, 1) of the second primitive, swapped and offset by 3
+    EXPECT_EQ(faces[1].Idx[1], 4u);
+    EXPECT_EQ(faces[1].Idx[2], 5u);
 }
 
 TEST(ZuLoadGLTFModel, SkipsPrimitivesItCannotDrawSafely)
