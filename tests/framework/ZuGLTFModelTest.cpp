@@ -229,9 +229,11 @@ TEST(ZuLoadGLTFModel, LocalTransformsAreMirroredInZ)
     // Column-major: translation (5, 6, 7) in the last four values.
     b.AddNode({{"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
     b.AddNode({{"translation", {1, 2}}, {"rotation", {0, 0, 1}}});  // too short: absent
+    b.AddNode({{"rotation", {0, 0.5, 0, 0.5}}});                    // not of unit length
+    b.AddNode({{"scale", {2, 1, 1}}, {"rotation", {0, 0.7071068, 0, 0.7071068}}});
     const std::shared_ptr<ZuGLTFModel> model = Load(b);
     ASSERT_NE(model, nullptr);
-    ASSERT_EQ(model->Nodes.size(), 5u);
+    ASSERT_EQ(model->Nodes.size(), 7u);
     EXPECT_EQ(model->Nodes[0]->Name, "moved");
     EXPECT_EQ(model->Nodes[3]->Index, 3);
     ExpectMatrix(model->Nodes[0]->LocalTransform, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, -3, 1});
@@ -239,6 +241,10 @@ TEST(ZuLoadGLTFModel, LocalTransformsAreMirroredInZ)
     ExpectMatrix(model->Nodes[2]->LocalTransform, {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, -1, 1});
     ExpectMatrix(model->Nodes[3]->LocalTransform, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, -7, 1});
     ExpectMatrix(model->Nodes[4]->LocalTransform, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    // The quaternion is used as stored: half of it is no quarter turn.
+    ExpectMatrix(model->Nodes[5]->LocalTransform, {0.5f, 0, 0.5f, 0, 0, 1, 0, 0, -0.5f, 0, 0.5f, 0, 0, 0, 0, 1});
+    // Scaled first, then turned: the stretched x axis ends on z.
+    ExpectMatrix(model->Nodes[6]->LocalTransform, {0, 0, 2, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1});
     // No scene: nothing is walked.
     EXPECT_TRUE(model->RootNodes.empty());
     ExpectMatrix(model->Nodes[0]->WorldTransform, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
