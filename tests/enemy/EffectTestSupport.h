@@ -1,0 +1,144 @@
+// What the tests of the boar's effects share: the device and shaders started,
+// the working directory moved to an empty scratch folder of the test's own (so
+// every Data/ file the effects load is missing until the test writes it), an
+// orthographic camera of 8 pixels per world unit, and the textures the pictures
+// are read from.
+#pragma once
+
+#include "framework/ZuModelCache.h"
+#include "framework/ZuTextureCache.h"
+#include "tests/framework/ZuShaderTestSupport.h"
+#include "tests/support/GltfTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace effecttest {
+
+using DirectX::SimpleMath::Matrix;
+using DirectX::SimpleMath::Vector3;
+
+inline constexpr int ScreenPixels = 64;
+inline constexpr float PixelsPerUnit = 8.0f;
+
+// Red, green, blue and white quadrants, as a texture shows them when drawn the
+// right way up and the right way round.
+inline constexpr shadertest::Pixel TopLeft{255, 0, 0, 255};
+inline constexpr shadertest::Pixel TopRight{0, 255, 0, 255};
+inline constexpr shadertest::Pixel BottomLeft{0, 0, 255, 255};
+inline constexpr shadertest::Pixel BottomRight{255, 255, 255, 255};
+inline constexpr shadertest::Pixel Nothing{0, 0, 0, 0};
+
+// An RGBA image of `width` x `height` texels, yellow except for a square of
+// `cellSize` texels at (`cellLeft`, `cellTop`) split into the four quadrants.
+inline void WriteQuadrantPng(const std::string& path, int width, int height, int cellLeft, int cellTop, int cellSize)
+{
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            shadertest::Pixel c{255, 255, 0, 255};
+            if (x >= cellLeft && x < cellLeft + cellSize && y >= cellTop && y < cellTop + cellSize) {
+                const bool left = x < cellLeft + cellSize / 2;
+                const bool top = y < cellTop + cellSize / 2;
+                c = top ? (left ? TopLeft : TopRight) : (left ? BottomLeft : BottomRight);
+            }
+            for (int channel : c)
+                rgba.push_back(static_cast<std::uint8_t>(channel));
+        }
+    }
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    gltftest::WritePng(path, width, height, rgba);
+}
+
+// An effect held by a test the way its owner holds it: released, then deleted.
+template <class Effect>
+struct ReleaseAndDelete {
+    void operator()(Effect* effect) const
+    {
+        effect->Release();
+        delete effect;
+    }
+};
+template <class Effect>
+using Owned = std::unique_ptr<Effect, ReleaseAndDelete<Effect>>;
+
+// Every fourth pixel of the picture in each direction is untouched.
+inline void ExpectNothingDrawn(const Image& image)
+{
+    for (int y = 0; y < image.Height; y += 4)
+        for (int x = 0; x < image.Width; x += 4)
+            ASSERT_EQ(image.At(x, y), Rgba{}) << "at column " << x << ", row " << y;
+}
+
+class EffectTest : public shadertest::ShaderTest {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path folder =
+            gltftest::TestPath(std::string("enemy/") + test->test_suite_name() + "/" + test->name() + "/");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+
+        ASSERT_NO_FATAL_FAILURE(Start(ScreenPixels, ScreenPixels));
+        SetBlend(ZuBlendMode::NoBlend);
+        SamplePoints();
+    }
+
+    // The caches keep what the effects loaded until the process ends; empty them
+    // so that the next test loads its own files and nothing stays on the GPU.
+    void TearDown() override
+    {
+        ZuTextureCache::GetInstance().Entries.clear();
+        ZuModelCache::GetInstance().Entries.clear();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    // Views from `eye` toward `focus` with an orthographic projection 8 units
+    // across, so a point on the line of sight lands at the centre of the screen
+    // and one unit to the camera's right 8 pixels right of it.
+    void LookFrom(const Vector3& eye, const Vector3& focus, const Vector3& up = {0.0f, 1.0f, 0.0f})
+    {
+        cbCamera& camera = Shaders().CBCamera.GetData();
+        camera.g_mV = DirectX::XMMatrixLookAtLH(eye, focus, up);
+        camera.g_mP = DirectX::XMMatrixOrthographicLH(ScreenPixels / PixelsPerUnit, ScreenPixels / PixelsPerUnit,
+                                                      0.1f, 100.0f);
+        camera.g_CamPos = eye;
+        Shaders().CBCamera.Write();
+    }
+
+    // The four quadrants around (x, y), `inset` pixels in from it, and nothing
+    // `outside` pixels away to the left, right, top and bottom.
+    static void ExpectQuadrants(const Image& image, int x, int y, int inset, int outside)
+    {
+        shadertest::ExpectPixels(image, {{x - inset, y - inset, TopLeft},
+                                         {x + inset, y - inset, TopRight},
+                                         {x - inset, y + inset, BottomLeft},
+                                         {x + inset, y + inset, BottomRight},
+                                         {x - outside, y, Nothing},
+                                         {x + outside, y, Nothing},
+                                         {x, y - outside, Nothing},
+                                         {x, y + outside, Nothing}});
+    }
+
+    // The context keeps the last vertex buffer drawn alive while it is bound;
+    // let go of it before counting what a release freed.
+    void UnbindVertexBuffer()
+    {
+        ID3D11Buffer* none = nullptr;
+        const UINT stride = 0, offset = 0;
+        Context()->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    }
+
+    std::filesystem::path previousFolder;
+};
+
+} // namespace effecttest
