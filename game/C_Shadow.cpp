@@ -1,16 +1,10 @@
 #include "game/C_Shadow.h"
 
-#include "framework/ZuModelCache.h"
-#include "framework/ZuShaderManager.h"
+#include "game/C_PlacedModel.h"
 
 using DirectX::SimpleMath::Matrix;
 
-C_Shadow::C_Shadow(const int* kind) : Kind(*kind)
-{
-    for (int k = 0; k < ShadowKind::Count; ++k) {
-        Models[k] = ZuModelCache::GetInstance().Get(ShadowModelPaths[k]);
-    }
-}
+C_Shadow::C_Shadow(const int* kind) : Kind(*kind), Models(GetModels(ShadowModelPaths)) {}
 
 void C_Shadow::Update(const Matrix* owner)
 {
@@ -19,9 +13,7 @@ void C_Shadow::Update(const Matrix* owner)
 
 void C_Shadow::Draw()
 {
-    ZuModelShader& shader = ZuShaderManager::GetInstance().ModelShader;
-    shader.Transform = World;
-    shader.DrawModelAlpha(Models[Kind], ShadowAlpha);
+    DrawPlacedModel(World, Models[Kind], ShadowAlpha);
 }
 
 void C_Shadow::Release()
