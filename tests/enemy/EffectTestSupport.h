@@ -56,6 +56,14 @@ inline void WriteQuadrantPng(const std::string& path, int width, int height, int
     gltftest::WritePng(path, width, height, rgba);
 }
 
+// Each coordinate within 1e-4 of the expected one.
+inline void ExpectNear(const Vector3& actual, const Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
 // An effect held by a test the way its owner holds it: released, then deleted.
 template <class Effect>
 struct ReleaseAndDelete {
