@@ -13,27 +13,12 @@ namespace {
 constexpr int kSize = 64;
 constexpr int kStrips = 16; // faces, each over its own column strip of 4 pixels
 
-// Position (as clip space) and colour of ZuMeshVertex, drawn unchanged.
-constexpr char kMeshVS[] = R"(#version 330 core
-layout(location = 0) in vec3 POSITION;
-layout(location = 3) in vec4 COLOR;
-out vec4 vColor;
-void main() { gl_Position = vec4(POSITION, 1.0); vColor = COLOR; }
-)";
-constexpr char kMeshPS[] = R"(#version 330 core
-in vec4 vColor;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vColor; }
-)";
+// ZuMeshVertex as the colour pipeline reads it: position as clip space, colour drawn unchanged.
 constexpr D3D11_INPUT_ELEMENT_DESC kMeshLayout[] = {
     {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
     {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
     {"NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 20, D3D11_INPUT_PER_VERTEX_DATA, 0},
     {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0},
-};
-
-struct MeshPipeline : TestPipeline {
-    MeshPipeline() : TestPipeline(kMeshVS, kMeshPS, kMeshLayout, 4) {}
 };
 
 // Face i covers the top-left half of column strip i, in default (white) vertex colour.
@@ -125,7 +110,7 @@ TEST_F(ZuMeshTest, SubsetsDrawTheirRangeOfFaces)
     ZuMesh mesh;
     ASSERT_TRUE(mesh.Create(vertices, faces, {{0, 0, 0}, {1, 0, 2}, {2, 10, 4}}));
     ASSERT_EQ(mesh.Faces.size(), std::size_t(kStrips));
-    MeshPipeline pipeline;
+    ColorPipeline pipeline(kMeshLayout, 4);
     ASSERT_TRUE(pipeline.Valid());
     pipeline.Bind();
     mesh.SetToDevice();
@@ -168,7 +153,7 @@ TEST_F(ZuMeshTest, IndicesOutsideTheVerticesDrawNothing)
     std::vector<ZuMeshVertex> vertices(3);
     ZuMesh mesh;
     ASSERT_TRUE(mesh.Create(vertices, {{{0, 1, 3}}}, {{0, 0, 1}}));
-    MeshPipeline pipeline;
+    ColorPipeline pipeline(kMeshLayout, 4);
     pipeline.Bind();
     mesh.SetToDevice();
     const std::uint64_t draws = d3d11_test::GetCounters().Draws;

@@ -155,5 +155,9 @@ constexpr D3D11_INPUT_ELEMENT_DESC kTextureLayout[] = {
 } // namespace
 
 ColorPipeline::ColorPipeline() : TestPipeline(kColorVS, kColorPS, kColorLayout, 2) {}
+ColorPipeline::ColorPipeline(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count)
+    : TestPipeline(kColorVS, kColorPS, elements, count)
+{
+}
 
 TexturePipeline::TexturePipeline() : TestPipeline(kTextureVS, kTexturePS, kTextureLayout, 2) {}

@@ -94,6 +94,8 @@ private:
 
 struct ColorPipeline : TestPipeline {
     ColorPipeline();
+    // The same shaders over another vertex layout that has POSITION and COLOR.
+    ColorPipeline(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count);
 };
 
 struct TexturePipeline : TestPipeline {
