@@ -89,7 +89,10 @@ protected:
         SetBlend(ZuBlendMode::NoBlend);
         // Earlier tests in this process may have cached the paths while the files were missing.
         ZuTextureCache::GetInstance().Entries.clear();
-        folder = std::filesystem::path(gltftest::TestPath("gameclear/marker")).parent_path();
+        // A folder of this test's own: ctest runs the tests of this file side by side.
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::path(gltftest::TestPath(std::string("gameclear/") + test->name() + "/marker"))
+                     .parent_path();
         std::filesystem::remove_all(folder / "Data");
         home = std::filesystem::current_path();
         std::filesystem::current_path(folder);
