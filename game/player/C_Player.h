@@ -97,7 +97,8 @@ public:
     // The walking step along MoveVector: turn, rocks, walls, boxes, raised
     // bridge, pole, boar, then the step itself.
     void Move();
-    // Out of the circle of `radius` around `point` (its y ignored), horizontally.
+    // Out of the circle of `radius` around `point`, horizontally: callers pass
+    // points on the ground plane (y = 0), and the body's height is left alone.
     void PushOut(const DirectX::SimpleMath::Vector3* point, const float* radius);
     void PushBoxes();
     // One frame of being thrown back by an enemy hit.

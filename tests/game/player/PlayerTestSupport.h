@@ -140,7 +140,7 @@ inline Matrix RotY(float degrees)
 // A player in a scene of the test's own making. Everything the test adds to the
 // map or the gimmick manager is theirs to delete; the models stay with the test.
 class PlayerTest : public testing::Test {
-protected:
+public:
     static constexpr int MoveKeys[] = {'W', 'A', 'S', 'D', VK_SPACE, VK_LBUTTON};
 
     void SetUp() override
