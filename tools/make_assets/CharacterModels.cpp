@@ -7,10 +7,11 @@
 
 namespace {
 
-// Player parts as the game places them: body origin 1.95 above the floor,
-// hips 0.8 below it, shoulders at the arm's origin.
+// Player parts as the game places them: hips 0.8 below the body's origin,
+// shoulders at the arm's origin. The player's floor test holds its origin 1.5
+// above a level floor (1.95 on slopes), so a leg reaches 0.8 below the hip.
 constexpr float ArmorScale = 1.3f, ArmorLift = 1.3f;
-constexpr float LegLength = 1.15f;
+constexpr float LegLength = 0.8f;
 constexpr float ArmLength = 1.3f;
 
 // A point of the body's frame in the armour's own frame (drawn at S(1.3) x T(0, 1.3, 0)).
@@ -61,8 +62,8 @@ void WritePlayer(const std::string& dir)
         const int sleeve = arm.AddMaterial(SurfaceMaterial(dir, "tunic", Surface::Cloth));
         const int steel = arm.AddMaterial(Steel());
         const int leather = arm.AddMaterial(ColourMaterial("glove", 0.40f, 0.24f, 0.12f, 0.7f));
-        arm.AddLathe(sleeve, {{0, 0.15f}, {0.24f, 0.05f}, {0.2f, -0.7f}, {0, -0.72f}}, 8, true);
-        arm.AddLathe(steel, {{0.22f, -0.6f}, {0.25f, -0.75f}, {0.22f, -1.15f}, {0.18f, -1.2f}}, 8, true);
+        arm.AddLathe(sleeve, {{0, -0.72f}, {0.2f, -0.7f}, {0.24f, 0.05f}, {0, 0.15f}}, 8, true);
+        arm.AddLathe(steel, {{0.18f, -1.2f}, {0.22f, -1.15f}, {0.25f, -0.75f}, {0.22f, -0.6f}}, 8, true);
         arm.AddEllipsoid(leather, {0.2f, 0.17f, 0.2f}, 8, 5, Translate({0, -ArmLength, 0}));
         SaveModel(dir + "/playerArm.gltf", arm);
     }
@@ -71,9 +72,9 @@ void WritePlayer(const std::string& dir)
         const int cloth = leg.AddMaterial(ColourMaterial("trousers", 0.22f, 0.2f, 0.35f, 0.9f));
         const int steel = leg.AddMaterial(Steel());
         const int leather = leg.AddMaterial(ColourMaterial("boot", 0.35f, 0.2f, 0.1f, 0.7f));
-        leg.AddLathe(cloth, {{0, 0.1f}, {0.28f, 0}, {0.23f, -0.6f}, {0, -0.62f}}, 8, true);
-        leg.AddLathe(steel, {{0.24f, -0.5f}, {0.26f, -0.6f}, {0.21f, -0.98f}, {0, -1.0f}}, 8, true);
-        leg.AddBox(leather, {-0.2f, -LegLength, -0.22f}, {0.2f, -0.95f, 0.38f});
+        leg.AddLathe(cloth, {{0, -0.45f}, {0.23f, -0.43f}, {0.28f, 0}, {0, 0.1f}}, 8, true);
+        leg.AddLathe(steel, {{0, -0.65f}, {0.21f, -0.63f}, {0.26f, -0.35f}, {0.24f, -0.28f}}, 8, true);
+        leg.AddBox(leather, {-0.2f, -LegLength, -0.22f}, {0.2f, -0.6f, 0.38f});
         SaveModel(dir + "/playerLeg.gltf", leg);
     }
 }
@@ -192,8 +193,9 @@ void WriteShadow(const std::string& path, float radius, float height)
 void WriteCharacterModels(const std::string& root)
 {
     WritePlayer(root + "/Player");
-    // The player's shadow is drawn 0.05 below its floor: its top stands 0.12 above its origin.
-    WriteShadow(root + "/Player/playerShadow.gltf", 1.3f, 0.12f);
+    // The player's shadow is placed 0.15 below a level floor (its origin 1.5 above
+    // the floor, lowered by 1.5 / 1.3 and 0.5): its top stands 0.25 above its origin.
+    WriteShadow(root + "/Player/playerShadow.gltf", 1.3f, 0.25f);
     WriteSword(root + "/sword");
     WriteSlime(root + "/Slime/slime.gltf", false);
     WriteSlime(root + "/Slime/dwonSlime.gltf", true);
@@ -208,7 +210,7 @@ void WriteCharacterModels(const std::string& root)
         AssetMesh leg;
         const int fur = leg.AddMaterial(SurfaceMaterial(boss, "fur", Surface::Fur, 0.95f));
         const int hoof = leg.AddMaterial(ColourMaterial("hoof", 0.12f, 0.08f, 0.06f, 0.6f));
-        leg.AddLathe(fur, {{0, 0.8f}, {0.7f, 0.6f}, {0.5f, -2.2f}, {0, -2.3f}}, 8, true);
+        leg.AddLathe(fur, {{0, -2.3f}, {0.5f, -2.2f}, {0.7f, 0.6f}, {0, 0.8f}}, 8, true);
         leg.AddCylinder(hoof, 0.55f, -2.8f, -2.2f, 8);
         SaveModel(boss + "/boarLeg.gltf", leg);
     }
