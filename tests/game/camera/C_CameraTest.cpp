@@ -23,19 +23,15 @@ namespace {
 using DirectX::SimpleMath::Matrix;
 using DirectX::SimpleMath::Vector3;
 
-bool AllFinite(const Matrix& m)
+bool AllFinite(const float* values, int count)
 {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (!std::isfinite(m.m[r][c]))
-                return false;
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
     return true;
 }
-
-bool AllFinite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool AllFinite(const Matrix& m) { return AllFinite(&m._11, 16); }
+bool AllFinite(const Vector3& v) { return AllFinite(&v.x, 3); }
 
 // A game scene with only the player and the camera (and what a test adds), the
 // scene current as in a game. The camera steps on its own: an update, then the
