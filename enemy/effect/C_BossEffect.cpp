@@ -1,6 +1,7 @@
 #include "enemy/effect/C_BossEffect.h"
 
 #include "framework/ZuDirect3D.h"
+#include "game/OwnedObjects.h"
 
 using DirectX::SimpleMath::Matrix;
 
@@ -9,25 +10,6 @@ namespace {
 const FLOAT BlendFactorZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr UINT AllSamples = 0xffffffff;
 constexpr UINT StencilReference = 0;
-
-template <class Effect>
-void ReleaseAndDelete(Effect*& effect)
-{
-    if (!effect)
-        return;
-    effect->Release();
-    delete effect;
-    effect = nullptr;
-}
-
-// Every entry released and deleted, then the storage itself freed.
-template <class Effect>
-void ReleaseAll(std::vector<Effect*>& effects)
-{
-    for (Effect*& effect : effects)
-        ReleaseAndDelete(effect);
-    std::vector<Effect*>().swap(effects);
-}
 
 void ReleaseState(ID3D11BlendState*& state)
 {
