@@ -15,6 +15,7 @@
 #include "platform/SimpleMath.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
+#include "platform/D3D11TestSeams.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 #include "tests/support/GltfTestFiles.h"
 #include "tests/support/WavFile.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +61,35 @@ inline void PutFloor(const std::string& path, float half = 1000.0f)
 inline void PutWall(const std::string& path, float half = 100.0f)
 {
     PutSquare(path, {-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0});
+}
+
+// The model of `path` in the cache becomes one drawable triangle repeated in
+// `subsets` subsets: each draw of the model is that many draw calls, so a test
+// that gives every model its own count reads from the number of draws which
+// models were drawn.
+inline void PutCountedModel(const std::string& path, int subsets)
+{
+    std::vector<ZuMeshVertex> vertices(3);
+    vertices[1].Pos[0] = 1.0f;
+    vertices[2].Pos[1] = 1.0f;
+    const std::vector<ZuMeshFace> faces(subsets, ZuMeshFace{{0, 1, 2}});
+    std::vector<ZuMeshSubset> parts;
+    for (int i = 0; i < subsets; ++i)
+        parts.push_back({0, static_cast<std::uint32_t>(i), 1});
+    auto model = std::make_unique<ZuModel>();
+    model->Materials.resize(1);
+    model->Nodes.resize(1);
+    model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, parts);
+    ZuModelCache::GetInstance().Entries[path] = std::move(model);
+}
+
+// The draw calls that `draw` issues.
+template <class Draw>
+int CountDraws(Draw draw)
+{
+    const std::uint64_t before = d3d11_test::GetCounters().Draws;
+    draw();
+    return static_cast<int>(d3d11_test::GetCounters().Draws - before);
 }
 
 inline ZuAudioManager& Audio()

@@ -7,7 +7,6 @@
 #include "game/field/C_CollisionBox.h"
 #include "game/field/C_CollisionPanel.h"
 #include "game/hud/C_HitPointGauge.h"
-#include "platform/D3D11TestSeams.h"
 #include "tests/enemy/boar/BossTestSupport.h"
 
 #include <type_traits>
@@ -211,39 +210,15 @@ protected:
         C_BossBodyTest::SetUp();
         if (HasFatalFailure())
             return;
-        Put(C_Boss::BoarModelPath, Body);
-        Put(C_Boss::StunBoarModelPath, StunBody);
-        Put(C_Boss::DeathBoarModelPath, DeathBody);
-        Put(C_Boss::BoarLegModelPath, Leg);
-        Put(ShadowModelPaths[ShadowKind::Boar], ShadowDraws);
-        Put("Data/EffectModel/aura.gltf", Aura);
-        Put("Data/EffectModel/confusion.gltf", Ring);
+        fieldtest::PutCountedModel(C_Boss::BoarModelPath, Body);
+        fieldtest::PutCountedModel(C_Boss::StunBoarModelPath, StunBody);
+        fieldtest::PutCountedModel(C_Boss::DeathBoarModelPath, DeathBody);
+        fieldtest::PutCountedModel(C_Boss::BoarLegModelPath, Leg);
+        fieldtest::PutCountedModel(ShadowModelPaths[ShadowKind::Boar], ShadowDraws);
+        fieldtest::PutCountedModel("Data/EffectModel/aura.gltf", Aura);
+        fieldtest::PutCountedModel("Data/EffectModel/confusion.gltf", Ring);
         // Seen from 20 in front, so the gauge projects onto the screen.
         LookFrom(BoarStart + Vector3(0.0f, 7.0f, -20.0f), BoarStart + Vector3(0.0f, 7.0f, 0.0f));
-    }
-
-    static void Put(const std::string& path, int subsets)
-    {
-        std::vector<ZuMeshVertex> vertices(3);
-        vertices[1].Pos[0] = 1.0f;
-        vertices[2].Pos[1] = 1.0f;
-        std::vector<ZuMeshFace> faces(subsets, ZuMeshFace{{0, 1, 2}});
-        std::vector<ZuMeshSubset> parts;
-        for (int i = 0; i < subsets; ++i)
-            parts.push_back({0, static_cast<std::uint32_t>(i), 1});
-        auto model = std::make_unique<ZuModel>();
-        model->Materials.resize(1);
-        model->Nodes.resize(1);
-        model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, parts);
-        ZuModelCache::GetInstance().Entries[path] = std::move(model);
-    }
-
-    template <class Draw>
-    static int Draws(Draw draw)
-    {
-        const std::uint64_t before = d3d11_test::GetCounters().Draws;
-        draw();
-        return static_cast<int>(d3d11_test::GetCounters().Draws - before);
     }
 };
 
@@ -282,9 +257,9 @@ TEST_F(C_BossDrawTest, DrawsBodyAndEffectsByStateAndHitPoints)
         boss->HitPoints = c.hitPoints;
         Frames(1);
         Shaders().ModelShader.SetToDevice();
-        EXPECT_EQ(Draws([&] { boss->Draw(); }), c.modelDraws);
+        EXPECT_EQ(fieldtest::CountDraws([&] { boss->Draw(); }), c.modelDraws);
         Shaders().EffectShader.SetToDevice();
-        EXPECT_EQ(Draws([&] { boss->DrawEffect(); }), c.effectDraws);
+        EXPECT_EQ(fieldtest::CountDraws([&] { boss->DrawEffect(); }), c.effectDraws);
     }
 }
 
@@ -313,7 +288,7 @@ TEST_F(C_BossDrawTest, TheGaugeShowsForALivingBoarWhileThePlayerIsInTheBossArea)
         Frames(1);
         boss->HitPoints = c.hitPoints;
         Player().InBossArea = c.inBossArea;
-        EXPECT_EQ(Draws([&] { boss->DrawGauge(); }), c.draws);
+        EXPECT_EQ(fieldtest::CountDraws([&] { boss->DrawGauge(); }), c.draws);
     }
 }
 
