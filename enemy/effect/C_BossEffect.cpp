@@ -1,42 +1,9 @@
 #include "enemy/effect/C_BossEffect.h"
 
+#include "enemy/effect/EffectRenderStates.h"
 #include "framework/ZuDirect3D.h"
 
 using DirectX::SimpleMath::Matrix;
-
-namespace {
-
-const FLOAT BlendFactorZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-constexpr UINT AllSamples = 0xffffffff;
-constexpr UINT StencilReference = 0;
-
-template <class Effect>
-void ReleaseAndDelete(Effect*& effect)
-{
-    if (!effect)
-        return;
-    effect->Release();
-    delete effect;
-    effect = nullptr;
-}
-
-// Every entry released and deleted, then the storage itself freed.
-template <class Effect>
-void ReleaseAll(std::vector<Effect*>& effects)
-{
-    for (Effect*& effect : effects)
-        ReleaseAndDelete(effect);
-    std::vector<Effect*>().swap(effects);
-}
-
-void ReleaseState(ID3D11BlendState*& state)
-{
-    if (state)
-        state->Release();
-    state = nullptr;
-}
-
-} // namespace
 
 C_BossEffect::C_BossEffect()
 {
@@ -49,12 +16,12 @@ C_BossEffect::C_BossEffect()
 
 void C_BossEffect::Release()
 {
-    ReleaseAll(Smokes);
-    ReleaseAndDelete(Confusion);
-    ReleaseAndDelete(Angry);
-    ReleaseAll(Auras);
-    ReleaseState(AddBlend);
-    ReleaseState(AlphaBlend);
+    ReleaseAndDeleteEffects(Smokes);
+    ReleaseAndDeleteEffect(Confusion);
+    ReleaseAndDeleteEffect(Angry);
+    ReleaseAndDeleteEffects(Auras);
+    ReleaseEffectState(AddBlend);
+    ReleaseEffectState(AlphaBlend);
 }
 
 void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWorld, const Matrix* frontLeftLegWorld,
@@ -71,7 +38,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
     for (std::size_t i = 0; i < Smokes.size();) {
         C_Smoke* smoke = Smokes[i];
         if (smoke && !smoke->Update()) {
-            ReleaseAndDelete(smoke);
+            ReleaseAndDeleteEffect(smoke);
             Smokes.erase(Smokes.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -84,7 +51,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
             Confusion = new C_Confusion(bossWorld);
         Confusion->Update();
     } else {
-        ReleaseAndDelete(Confusion);
+        ReleaseAndDeleteEffect(Confusion);
     }
 
     // The mark and the auras run on while they are not drawn.
@@ -97,7 +64,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
         if (aura) {
             const int result = aura->Update(bossWorld);
             if (result == C_Aura::Done) {
-                ReleaseAndDelete(aura);
+                ReleaseAndDeleteEffect(aura);
                 Auras.erase(Auras.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
@@ -151,14 +118,10 @@ void C_BossEffect::DrawAura()
 
 void C_BossEffect::BindDepthWrites(bool write)
 {
-    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
-    ID3D11DepthStencilState* state = d3d.CreateDepthStencilState(true, write);
-    d3d.DeviceContext->OMSetDepthStencilState(state, StencilReference);
-    if (state)
-        state->Release();
+    BindEffectDepthWrites(write);
 }
 
 void C_BossEffect::BindBlend(ID3D11BlendState* state)
 {
-    ZuDirect3D::GetInstance().DeviceContext->OMSetBlendState(state, BlendFactorZero, AllSamples);
+    BindEffectBlend(state);
 }
