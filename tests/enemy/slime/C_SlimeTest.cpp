@@ -7,6 +7,8 @@
 #include "game/field/C_CollisionBox.h"
 #include "game/field/C_CollisionPanel.h"
 #include "game/field/C_Ground.h"
+#include "game/field/C_Slope.h"
+#include "game/field/C_SmallGround.h"
 #include "game/gimmick/C_Box.h"
 #include "game/gimmick/C_GimmickManager.h"
 #include "game/hud/C_HitPointGauge.h"
@@ -102,6 +104,52 @@ TEST_F(C_SlimeTest, FallsOntoFlatGroundAndRestsAbout1Point584AboveIt)
                 1e-4f);
     // Taken after gravity, before the floor lifts the slime back.
     EXPECT_NEAR(slime.LoweredWorld._42, RestHeight - 0.1f - 1.8f, 1e-3f);
+}
+
+// Every floor scales its correction by 1.8 less the hit distance: a slope
+// met between 1.8 and its own limit of 2.0 pulls the slime down onto it, while
+// a ground that far away is out of reach. The small ground has a range of 40.
+TEST_F(C_SlimeTest, LandsOnGroundsSlopesAndTheSmallGround)
+{
+    slimetest::PutFloor(GroundFloorPath, 50.0f);
+    slimetest::PutFloor("Data/Map/Slope/slope.gltf", 50.0f);
+    slimetest::PutFloor("Data/Map/Ground/smallGroundCollision.gltf", 50.0f);
+    const Vector3 smallGround(-195.5f, 40.1f, 252.2f);
+    struct Case {
+        const char* name;
+        int floor; // 0 ground, 1 slope, 2 small ground
+        Vector3 slime; // relative to the floor's origin
+        float height;  // above the floor after the frame
+        bool landed;
+    };
+    const Case cases[] = {
+        {"ground at 1.7", 0, {0.0f, 1.8f, 0.0f}, 1.7f + 0.01f, true},
+        {"ground at 1.9", 0, {0.0f, 2.0f, 0.0f}, 1.9f, false},
+        {"slope at 1.7", 1, {0.0f, 1.8f, 0.0f}, 1.7f + 0.3f * 0.1f, true},
+        {"slope at 1.9", 1, {0.0f, 2.0f, 0.0f}, 1.9f - 0.1f * 0.1f, true},
+        {"slope at 2.1", 1, {0.0f, 2.2f, 0.0f}, 2.1f, false},
+        {"small ground at 1.7", 2, {0.0f, 1.8f, 0.0f}, 1.7f + 0.01f, true},
+        {"small ground just within 40", 2, {0.0f, 1.8f, 39.9f}, 1.7f + 0.01f, true},
+        {"small ground beyond its range", 2, {0.0f, 1.8f, 40.1f}, 1.7f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Map->Release();
+        Vector3 origin(0.0f, 0.0f, 0.0f);
+        if (c.floor == 0)
+            scene.Map->Grounds.push_back(new C_Ground(origin, 0.0f));
+        if (c.floor == 1)
+            scene.Map->Slopes.push_back(new C_Slope(origin, 0.0f));
+        if (c.floor == 2) {
+            scene.Map->SmallGround = new C_SmallGround();
+            origin = smallGround;
+        }
+        C_Slime& slime = MakeSlime(origin + c.slime);
+        scene.Camera->EventLock = true;
+        slime.Update();
+        EXPECT_NEAR(slime.World._42 - origin.y, c.height, 1e-4f);
+        EXPECT_EQ(slime.FallSpeed, c.landed ? 0.0f : -0.1f);
+    }
 }
 
 // The walls push the slime back to 1.5 from them along the ray that meets
@@ -279,6 +327,48 @@ TEST_F(C_SlimeTest, ThreeSwordHitsKillItAndItDiesFadingAndSinking)
     slime.Draw();
     EXPECT_EQ(slime.ModelIndex, C_Slime::SquashedModel);
     EXPECT_FALSE(slime.HitFlash);
+}
+
+// Alive it shows the model the sword left (normal or squashed) at full
+// alpha, glowing red in the one draw after a hit; dead always the squashed
+// model at its fading alpha.
+TEST_F(C_SlimeTest, DrawsTheNormalOrSquashedModelFlashingRedOnceAfterAHit)
+{
+    slimetest::PutFloor(C_Slime::ModelPath, 1.0f)->Materials[0].BaseColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    slimetest::PutFloor(C_Slime::SquashedModelPath, 1.0f)->Materials[0].BaseColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    C_Slime& slime = MakeSlime({1.0f, 2.0f, 3.0f});
+    ZuModelShader& shader = Shaders().ModelShader;
+    shader.SetToDevice();
+    struct Case {
+        const char* name;
+        int hitPoints, modelIndex;
+        float alpha;
+        bool flash;
+        DirectX::SimpleMath::Vector4 colour;
+        Vector3 emissive;
+    };
+    const Case cases[] = {
+        {"alive", 3, 0, 0.3f, false, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}},
+        {"just hit", 2, 1, 0.3f, true, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.0f}},
+        {"squashed", 2, 1, 0.3f, false, {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}},
+        {"dead", 0, 0, 0.3f, false, {0.0f, 0.0f, 1.0f, 0.3f}, {0.0f, 0.0f, 0.0f}},
+        {"dead, hit in its last frame", 0, 1, 0.3f, true, {0.0f, 0.0f, 1.0f, 0.3f}, {1.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slime.HitPoints = c.hitPoints;
+        slime.ModelIndex = c.modelIndex;
+        slime.Alpha = c.alpha;
+        slime.HitFlash = c.flash;
+        const std::uint64_t draws = d3d11_test::GetCounters().Draws;
+        slime.Draw();
+        EXPECT_EQ(d3d11_test::GetCounters().Draws - draws, 1u);
+        EXPECT_FALSE(slime.HitFlash);
+        EXPECT_EQ(shader.Transform, slime.World);
+        const Material& drawn = shader.CBMaterial.GetData().g_Material;
+        EXPECT_EQ(drawn.BaseColor, c.colour);
+        EXPECT_EQ(drawn.Emissive, c.emissive);
+    }
 }
 
 // The gauge hangs over a living slime only while the player is closer than 30.
