@@ -923,15 +923,19 @@ private:
             applied_.TextureTargets[unit] = target;
         }
         applied_.TexturesKnown = true;
-        // Every texture reads through pixel sampler 0.
+        // Every texture reads through pixel sampler 0, in the form its mip count asks for.
         const SamplerState* sampler = samplers_[PS][0];
-        const std::uint64_t serial = SerialOf(sampler);
-        if (applied_.SamplerKnown && applied_.Sampler == serial)
-            return;
-        for (UINT unit = 0; unit < kTextureUnits; ++unit)
-            glBindSampler(unit, sampler ? sampler->Name : rt.DefaultSampler);
-        applied_.Sampler = serial;
-        applied_.SamplerKnown = true;
+        for (UINT unit = 0; unit < kTextureUnits; ++unit) {
+            const ShaderResourceView* view = resources_[unit];
+            const UINT mipLevels = view ? view->Texture->Desc.MipLevels : 0;
+            const GLuint name = sampler ? sampler->NameFor(mipLevels) : rt.DefaultSampler;
+            const std::uint64_t key = SerialOf(sampler) * 2 + (sampler && name != sampler->Name ? 1 : 0);
+            if (applied_.SamplersKnown && applied_.Samplers[unit] == key)
+                continue;
+            glBindSampler(unit, name);
+            applied_.Samplers[unit] = key;
+        }
+        applied_.SamplersKnown = true;
     }
 
     // Bound objects.
@@ -984,8 +988,8 @@ private:
         bool TargetsKnown = false, TargetsComplete = false;
         D3D11_VIEWPORT Viewport = {};
         bool ViewportKnown = false;
-        std::uint64_t Rasterizer = 0, Depth = 0, Blend = 0, Index = 0, Sampler = 0;
-        bool RasterizerKnown = false, DepthKnown = false, BlendKnown = false, IndexKnown = false, SamplerKnown = false;
+        std::uint64_t Rasterizer = 0, Depth = 0, Blend = 0, Index = 0;
+        bool RasterizerKnown = false, DepthKnown = false, BlendKnown = false, IndexKnown = false;
         FLOAT BlendFactor[4] = {};
         BYTE ColorMask = 0;
         bool DepthWrites = false;
@@ -998,6 +1002,9 @@ private:
         std::uint64_t Textures[kTextureUnits] = {};
         GLenum TextureTargets[kTextureUnits] = {};
         bool TexturesKnown = false;
+        // Per unit: the sampler's serial, doubled, plus one for its single-level form.
+        std::uint64_t Samplers[kTextureUnits] = {};
+        bool SamplersKnown = false;
     } applied_;
 };
 

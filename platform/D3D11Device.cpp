@@ -519,6 +519,8 @@ GLuint VertexShader::ProgramWith(const PixelShader& ps)
 SamplerState::~SamplerState()
 {
     glDeleteSamplers(1, &Name);
+    if (SingleLevelName)
+        glDeleteSamplers(1, &SingleLevelName);
 }
 
 // ---- the device ----------------------------------------------------------------------
@@ -872,7 +874,12 @@ HRESULT Device::CreateSamplerState(const D3D11_SAMPLER_DESC* pSamplerDesc, ID3D1
     GLuint name = 0;
     glGenSamplers(1, &name);
     ApplySamplerDesc(name, d, Runtime().HasAnisotropy);
-    return Hand<ID3D11SamplerState>(new SamplerState(this, d, name), ppSamplerState);
+    GLuint singleLevelName = 0;
+    if (anisotropic && Runtime().HasAnisotropy) {
+        glGenSamplers(1, &singleLevelName);
+        ApplySamplerDesc(singleLevelName, d, false);
+    }
+    return Hand<ID3D11SamplerState>(new SamplerState(this, d, name, singleLevelName), ppSamplerState);
 }
 
 } // namespace d3d11gl

@@ -303,12 +303,20 @@ public:
 
 class SamplerState final : public Child<ID3D11SamplerState> {
 public:
-    SamplerState(Device* device, const D3D11_SAMPLER_DESC& desc, GLuint name)
-        : Child(device), Desc(desc), Name(name) {}
+    SamplerState(Device* device, const D3D11_SAMPLER_DESC& desc, GLuint name, GLuint singleLevelName)
+        : Child(device), Desc(desc), Name(name), SingleLevelName(singleLevelName) {}
     ~SamplerState() override;
     void GetDesc(D3D11_SAMPLER_DESC* desc) override { *desc = Desc; }
+    // The GL sampler for a texture of the given mip count.
+    GLuint NameFor(UINT mipLevels) const { return mipLevels == 1 && SingleLevelName ? SingleLevelName : Name; }
     const D3D11_SAMPLER_DESC Desc;
     const GLuint Name;
+    // An anisotropic sampler's twin without anisotropy, for textures of one mip
+    // level: there the footprint can only spread within the top level, which
+    // Mesa's software renderer walks texel by texel (a frame of the field took
+    // seconds), while it looks all but the same as the linear filter. Zero for a
+    // sampler that is not anisotropic.
+    const GLuint SingleLevelName;
 };
 
 // Direct3D comparison codes run in GL's order from GL_NEVER.
