@@ -227,7 +227,7 @@ void WriteCastle(const std::string& dir)
 
 // A shield with two crossed swords behind it, tilted up to catch the light
 // from above. Drawn 3 below the centre of a view 5.77 high each way at its
-// depth, it keeps within 2.7 of its origin to be seen whole.
+// depth, it stands a little above its origin and within 2.7 of it, to be seen whole.
 void WriteTitleEmblem(const std::string& dir)
 {
     AssetMesh m;
@@ -238,8 +238,9 @@ void WriteTitleEmblem(const std::string& dir)
     const int gold = m.AddMaterial(goldMaterial);
     Material blueMaterial = ColourMaterial("field", 0.15f, 0.3f, 0.75f, 0.5f);
     const int blue = m.AddMaterial(blueMaterial);
-    constexpr float Size = 0.55f;
-    const Affine tilt = RotateX(20).Then(Scale({Size, Size, Size}));
+    constexpr float Size = 0.5f;
+    constexpr float Lift = 0.5f;
+    const Affine tilt = RotateX(20).Then(Scale({Size, Size, Size})).Then(Translate({0, Lift, 0}));
     // Shield: a flattened disc-like lathe facing -z, pointed at the bottom.
     m.AddLathe(blue, {{0, -0.25f}, {3.2f, -0.25f}, {3.2f, 0.25f}, {0, 0.25f}}, 24, false,
                RotateX(-90).Then(Scale({1, 1.3f, 1})).Then(tilt));
