@@ -12,6 +12,9 @@ namespace {
 constexpr float GroundTile = 8.0f;     // world units per repeat of the grass and earth images
 constexpr float StoneTile = 6.0f;      // of the bricks
 constexpr float VisibleDepth = 20.0f;  // how far the drawn slabs reach below their collision floors
+// Wood keeps its grain at world scale even on thin rails: an image squeezed onto
+// a thin face is costly for a software renderer to shrink.
+constexpr float WoodTile = 3.0f;
 
 // An invisible floor or wall: one box, 12 triangles.
 AssetMesh CollisionBox(Vec3 lo, Vec3 hi)
@@ -71,12 +74,13 @@ void WriteSlope(const std::string& dir)
     for (float side : {-x + RailInset, x - RailInset}) {
         for (std::size_t i = 0; i < posts.size(); ++i) {
             const float z = posts[i], y = SlopeHeight(z);
-            rails.AddBox(wood, {side - PostHalf, y - 0.2f, z - PostHalf}, {side + PostHalf, y + PostHeight, z + PostHalf});
+            rails.AddBox(wood, {side - PostHalf, y - 0.2f, z - PostHalf}, {side + PostHalf, y + PostHeight, z + PostHalf},
+                         {WoodTile});
             if (i + 1 == posts.size())
                 continue;
             const float zn = posts[i + 1], yn = SlopeHeight(zn);
             for (float height : {1.0f, 1.9f})
-                rails.AddBeam(wood, {side, y + height, z}, {side, yn + height, zn}, RailHalf);
+                rails.AddBeam(wood, {side, y + height, z}, {side, yn + height, zn}, RailHalf, {WoodTile});
         }
     }
     SaveModel(dir + "/slopeFence.gltf", rails);
@@ -110,10 +114,10 @@ void AddFenceRun(AssetMesh& m, int wood, float x, const std::vector<float>& post
     auto at = [&](float z, float y) { return alongX ? Vec3{z, y, x} : Vec3{x, y, z}; };
     for (float z : postsZ) {
         const Vec3 c = at(z, 0);
-        m.AddBox(wood, {c.x - PostHalf, 0, c.z - PostHalf}, {c.x + PostHalf, PostHeight, c.z + PostHalf});
+        m.AddBox(wood, {c.x - PostHalf, 0, c.z - PostHalf}, {c.x + PostHalf, PostHeight, c.z + PostHalf}, {WoodTile});
     }
     for (float height : {0.7f, 1.35f})
-        m.AddBeam(wood, at(postsZ.front(), height), at(postsZ.back(), height), RailHalf);
+        m.AddBeam(wood, at(postsZ.front(), height), at(postsZ.back(), height), RailHalf, {WoodTile});
 }
 
 void WriteFences(const std::string& dir)

@@ -28,15 +28,6 @@ void SaveModel(const std::string& path, const AssetMesh& mesh)
     Triangles()[path] = mesh.TriangleCount();
 }
 
-std::size_t SavedTriangles(const std::string& pathPart)
-{
-    std::size_t sum = 0;
-    for (const auto& [path, count] : Triangles())
-        if (path.find(pathPart) != std::string::npos)
-            sum += count;
-    return sum;
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 3) {

@@ -16,7 +16,6 @@ std::string SurfaceImage(const std::string& folder, Surface surface);
 
 // Writes a model and notes its triangle count for the closing summary.
 void SaveModel(const std::string& path, const AssetMesh& mesh);
-std::size_t SavedTriangles(const std::string& pathPart);
 
 // A material with an image of `surface` from the model's folder.
 Material SurfaceMaterial(const std::string& folder, const char* name, Surface surface, float roughness = 0.85f);

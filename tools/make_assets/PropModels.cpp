@@ -91,7 +91,7 @@ void WritePropModels(const std::string& root)
         pole.AddCylinder(wood, 0.55f, -8.2f, 2.5f, 10);
         pole.AddCone(iron, 0.7f, 2.5f, 3.6f, 10);
         const Vec3 ropeEnd{3.0f, -4.5f, 2.0f};
-        pole.AddBeam(wood, {0, ropeEnd.y + 0.3f, 0}, {ropeEnd.x, ropeEnd.y + 0.3f, ropeEnd.z}, 0.3f);
+        pole.AddBeam(wood, {0, ropeEnd.y + 0.3f, 0}, {ropeEnd.x, ropeEnd.y + 0.3f, ropeEnd.z}, 0.3f, {PlankTile});
         pole.AddTorus(iron, 0.45f, 0.1f, 10, 4, Translate(ropeEnd));
         SaveModel(dir + "/pole.gltf", pole);
     }

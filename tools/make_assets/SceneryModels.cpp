@@ -57,8 +57,10 @@ void WriteMountain(const std::string& dir)
         outline.push_back(q);
     }
     const float top = SummitShape::TopY + SummitOrigin.y - MountainOrigin.y - 0.3f;
-    constexpr int Rows = 6, PerEdge = 6;
-    constexpr float FootSpread = 4.0f, Roughness = 1.5f;
+    constexpr int Rows = 8, PerEdge = 9;
+    // The foot spreads outward a little; ledges and gullies cut inward, so the
+    // rock never reaches over the slopes and grounds around it.
+    constexpr float FootSpread = 4.0f, Gullies = 6.0f, RockTile = 12.0f;
     AssetMesh m;
     const int rock = m.AddMaterial(SurfaceMaterial(dir, "rock", Surface::Rock));
     Primitive& p = m.Part(rock);
@@ -74,22 +76,24 @@ void WriteMountain(const std::string& dir)
         Vec3 outward = Normalized(Cross(b - a, Vec3{0, -1, 0}));
         if (Dot(outward, Vec3{a.x - centreX, 0, a.z - centreZ}) < 0)
             outward = outward * -1.0f;
-        for (int k = 0; k < PerEdge; ++k)
-            ring.push_back({a + (b - a) * (static_cast<float>(k) / PerEdge), outward});
+        const int steps = std::max(2, static_cast<int>(Length(b - a) / 120.0f * PerEdge * 2));
+        for (int k = 0; k < steps; ++k)
+            ring.push_back({a + (b - a) * (static_cast<float>(k) / steps), outward});
     }
     const std::uint32_t base = static_cast<std::uint32_t>(p.Vertices.size());
     const std::size_t columns = ring.size() + 1;
     float distance = 0;
     for (std::size_t c = 0; c < columns; ++c) {
-        const auto& [point, outward] = ring[c % ring.size()];
+        const std::size_t k = c % ring.size();
+        const auto& [point, outward] = ring[k];
         if (c > 0)
             distance += Length(point - ring[c - 1].first);
         for (int r = 0; r <= Rows; ++r) {
             const float t = static_cast<float>(r) / Rows; // 0 at the foot
-            const float n = c == ring.size() ? TileNoise(0, t * 4, 64, 71) : TileNoise(c * 0.7f, t * 4, 64, 71);
-            const float spread = (1 - t) * FootSpread + (r == Rows ? 0 : Roughness * (n - 0.5f) * 2 * (1 - t * 0.5f));
-            const Vec3 at = point + outward * std::max(0.0f, spread) + Vec3{0, top * t, 0};
-            p.AddVertex(at, outward, distance / 20.0f, top * (1 - t) / 20.0f);
+            const float n = TileFbm(static_cast<float>(k) * 0.45f, t * 3, 256, 3, 71);
+            const float cut = r == Rows || r == 0 ? 0.0f : Gullies * n * std::sin(t * 3.14159f);
+            const Vec3 at = point + outward * ((1 - t) * FootSpread - cut) + Vec3{0, top * t, 0};
+            p.AddVertex(at, outward, distance / RockTile, top * (1 - t) / RockTile);
         }
     }
     for (std::size_t c = 0; c + 1 < columns; ++c)
@@ -103,7 +107,7 @@ void WriteMountain(const std::string& dir)
     std::vector<Vec3> cap;
     for (const Vec3& q : outline)
         cap.push_back({q.x, top, q.z});
-    m.AddPolygon(rock, cap, {0, 1, 0}, {20.0f});
+    m.AddPolygon(rock, cap, {0, 1, 0}, {RockTile});
     SaveModel(dir + "/Mountain.gltf", m);
 }
 
@@ -152,7 +156,7 @@ void WriteBackGround(const std::string& dir)
     const int leaves = m.AddMaterial(SurfaceMaterial(dir, "leaves", Surface::Leaves));
     // A square of country about the sky's centre, inside the dome.
     constexpr int Cells = 40;
-    constexpr float HalfSize = 390.0f, GrassTile = 16.0f;
+    constexpr float HalfSize = 390.0f, GrassTile = 32.0f;
     Primitive& ground = m.Part(grass);
     for (int j = 0; j <= Cells; ++j)
         for (int i = 0; i <= Cells; ++i) {
@@ -204,7 +208,7 @@ void WriteCastle(const std::string& dir)
     m.AddBox(stone, {Back, 0, -45}, {70, 75, 45}, {StoneTile});
     // The gate's two leaves stand open against the passage walls.
     for (float z : {-GateHalf + 0.6f, GateHalf - 0.6f})
-        m.AddBox(wood, {Front + 1, 0, z - 0.5f}, {Front + 13, GateTop - 2, z + 0.5f});
+        m.AddBox(wood, {Front + 1, 0, z - 0.5f}, {Front + 13, GateTop - 2, z + 0.5f}, {StoneTile});
     for (float z = -WallHalf + 3; z < WallHalf - 2; z += 6)
         m.AddBox(stone, {Front, WallTop, z - 1.5f}, {Front + 2.5f, WallTop + 4, z + 1.5f}, {StoneTile});
     struct Tower {
@@ -222,7 +226,8 @@ void WriteCastle(const std::string& dir)
 }
 
 // A shield with two crossed swords behind it, tilted up to catch the light
-// from above; within 10 across and 5.7 up and down of its origin.
+// from above. Drawn 3 below the centre of a view 5.77 high each way at its
+// depth, it stands a little above its origin and within 2.7 of it, to be seen whole.
 void WriteTitleEmblem(const std::string& dir)
 {
     AssetMesh m;
@@ -233,7 +238,9 @@ void WriteTitleEmblem(const std::string& dir)
     const int gold = m.AddMaterial(goldMaterial);
     Material blueMaterial = ColourMaterial("field", 0.15f, 0.3f, 0.75f, 0.5f);
     const int blue = m.AddMaterial(blueMaterial);
-    const Affine tilt = RotateX(20);
+    constexpr float Size = 0.5f;
+    constexpr float Lift = 0.5f;
+    const Affine tilt = RotateX(20).Then(Scale({Size, Size, Size})).Then(Translate({0, Lift, 0}));
     // Shield: a flattened disc-like lathe facing -z, pointed at the bottom.
     m.AddLathe(blue, {{0, -0.25f}, {3.2f, -0.25f}, {3.2f, 0.25f}, {0, 0.25f}}, 24, false,
                RotateX(-90).Then(Scale({1, 1.3f, 1})).Then(tilt));
@@ -241,7 +248,7 @@ void WriteTitleEmblem(const std::string& dir)
     m.AddEllipsoid(gold, {1.0f, 1.0f, 0.4f}, 12, 6, Translate({0, 0, -0.35f}).Then(tilt));
     for (float angle : {40.0f, -40.0f}) {
         const Affine place = RotateZ(angle).Then(Translate({0, 0, 0.8f})).Then(tilt);
-        m.AddBox(steel, {-0.35f, -1.5f, -0.08f}, {0.35f, 5.3f, 0.08f}, {}, place);
+        m.AddBox(steel, {-0.35f, -1.5f, -0.08f}, {0.35f, 5.6f, 0.08f}, {}, place);
         m.AddBox(gold, {-1.4f, -1.9f, -0.2f}, {1.4f, -1.5f, 0.2f}, {}, place);
         m.AddCylinder(gold, 0.2f, -4.0f, -1.9f, 8, place);
         m.AddEllipsoid(gold, {0.35f, 0.35f, 0.35f}, 8, 4, Translate({0, -4.2f, 0}).Then(place));

@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int SurfaceSize = 256; // texels; the surfaces tile
+// Texels; the surfaces tile. Small enough that a software renderer shrinking a
+// far-off surface without mipmaps stays quick.
+constexpr int SurfaceSize = 128;
 constexpr float Pi = 3.14159265f;
 
 float Fract(float v) { return v - std::floor(v); }
