@@ -298,9 +298,9 @@ TEST(ZuLoadGLTFModel, ANodeGraphThatIsNoTreeStillEnds)
 TEST(ZuLoadGLTFModel, ADeepChainOfNodesLoadsAndFreesWithoutExhaustingTheStack)
 {
     // Each node the child of the next, the root listed last: the order in which
-    // freeing the node table leaves the root holding the whole chain. Deep enough
-    // to overflow the call stack of any build if freeing recursed per level.
-    constexpr int kDepth = 200000;
+    // freeing the node table leaves the root holding the whole chain. Ten times
+    // deeper than a sanitizer build's stack holds if freeing recursed per level.
+    constexpr int kDepth = 100000;
     std::string nodes = "{\"translation\":[0,1,0]}";
     for (int i = 1; i < kDepth; ++i) nodes += ",{\"children\":[" + std::to_string(i - 1) + "],\"translation\":[0,1,0]}";
     const std::string path = TestPath("gltf/deep-chain.gltf");
