@@ -194,6 +194,26 @@ TEST(ZuLoadGLTFModel, EmbeddedImagesHaveNoName)
     EXPECT_EQ(model->Materials[0].EmissiveTexture, "");
 }
 
+TEST(ZuLoadGLTFModel, ImagesAreNamedButNotDecoded)
+{
+    // Bytes that no image decoder reads, embedded and beside the model: the
+    // pictures are the texture loader's business, so the model still loads.
+    const std::vector<std::uint8_t> garbage(64, 0x5A);
+    gltftest::WriteFile(TestPath("gltf/garbage.png"), garbage.data(), garbage.size());
+    GltfBuilder b;
+    b.Json["images"] = json::array({{{"bufferView", b.AddBufferView(garbage.data(), garbage.size())}, {"mimeType", "image/png"}},
+                                    {{"uri", "data:image/png;base64," + gltftest::Base64(garbage)}},
+                                    {{"uri", "garbage.png"}}});
+    b.Json["textures"] = json::array({{{"source", 0}}, {{"source", 1}}, {{"source", 2}}});
+    b.AddMaterial({{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicRoughnessTexture", {{"index", 1}}}}},
+                   {"emissiveTexture", {{"index", 2}}}});
+    const std::shared_ptr<ZuGLTFModel> model = Load(b);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Materials[0].BaseColorTexture, "");
+    EXPECT_EQ(model->Materials[0].MetallicRoughnessTexture, "");
+    EXPECT_EQ(model->Materials[0].EmissiveTexture, "garbage.png");
+}
+
 TEST(ZuLoadGLTFModel, AFileWithoutMaterialsGetsOneDefaultMaterial)
 {
     GltfBuilder b;
