@@ -19,6 +19,15 @@ namespace {
 
 constexpr int kTriangles = TINYGLTF_MODE_TRIANGLES;  // the only primitive mode drawn
 
+// Only the images' names are kept: ZuModel::Load reads the pictures through the
+// texture library. Left undecoded here, a model's pictures are read once, and
+// through one set of decoders hardened against files from outside.
+bool LeaveImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                         void*)
+{
+    return true;
+}
+
 // Parses with the text or binary parser, chosen by the extension, and reports
 // the parser's warnings and errors on standard output.
 bool Parse(const std::string& path, tinygltf::Model& gltf)
@@ -28,6 +37,7 @@ bool Parse(const std::string& path, tinygltf::Model& gltf)
     const bool binary = dot != std::string::npos && path.compare(dot + 1, std::string::npos, "glb") == 0;
 
     tinygltf::TinyGLTF parser;
+    parser.SetImageLoader(LeaveImageUndecoded, nullptr);
     std::string err;
     std::string warn;
     bool ok = false;

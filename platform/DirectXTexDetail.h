@@ -45,10 +45,10 @@ bool FitsLimits(std::size_t width, std::size_t height, std::size_t arraySize, st
 HRESULT InitializeRgba8(ScratchImage& image, std::size_t width, std::size_t height);
 
 // The WIC family's decoders, which leave the metadata to their caller. The caller
-// has checked the file's signature; the result is RGBA8 with rows top first (greyscale as grey,
-// 16-bit channels cut to their high byte, alpha kept, opaque where the file has
-// none), or a failure for a corrupt or truncated file or one beyond the limits.
-// `image` is left empty on failure.
+// has checked the file's signature. The result is RGBA8 with rows top first
+// (greyscale as grey, 16-bit channels cut to their high byte, alpha kept, opaque
+// where the file has none), or a failure for a corrupt or truncated file or one
+// beyond the limits; `image` is left empty on failure.
 HRESULT DecodeJpeg(const std::uint8_t* bytes, std::size_t size, ScratchImage& image);
 HRESULT DecodePng(const std::uint8_t* bytes, std::size_t size, ScratchImage& image);
 HRESULT DecodeBmp(const std::uint8_t* bytes, std::size_t size, ScratchImage& image);

@@ -3,9 +3,10 @@
 //
 // libpng reports a fatal error by longjmp back to the setjmp in DecodePngInto.
 // The jump crosses only libpng's own frames and our C-style callbacks, none of
-// which owns an object with a destructor. Chunk checksums are not verified, as
-// the decoder before this one did not: a flipped bit gives a wrong texel, not a
-// missing texture, and the data is checked for sense all the same.
+// which owns an object with a destructor. Checksums (of the chunks and of the
+// compressed data) are not verified, as the decoder before this one did not: a
+// flipped bit gives a wrong texel, not a missing texture, and the data is still
+// checked for sense.
 #include "platform/DirectXTexDetail.h"
 
 #include <csetjmp>
@@ -77,6 +78,7 @@ HRESULT DecodePng(const std::uint8_t* bytes, std::size_t size, ScratchImage& ima
         return kInvalidData;
     }
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_read_fn(png, &source, ReadFromSource);
     png_read_info(png, info);
 

@@ -194,6 +194,26 @@ TEST(ZuLoadGLTFModel, EmbeddedImagesHaveNoName)
     EXPECT_EQ(model->Materials[0].EmissiveTexture, "");
 }
 
+TEST(ZuLoadGLTFModel, ImagesAreNamedButNotDecoded)
+{
+    // Bytes that no image decoder reads, embedded and beside the model: the
+    // pictures are the texture loader's business, so the model still loads.
+    const std::vector<std::uint8_t> garbage(64, 0x5A);
+    gltftest::WriteFile(TestPath("gltf/garbage.png"), garbage.data(), garbage.size());
+    GltfBuilder b;
+    b.Json["images"] = json::array({{{"bufferView", b.AddBufferView(garbage.data(), garbage.size())}, {"mimeType", "image/png"}},
+                                    {{"uri", "data:image/png;base64," + gltftest::Base64(garbage)}},
+                                    {{"uri", "garbage.png"}}});
+    b.Json["textures"] = json::array({{{"source", 0}}, {{"source", 1}}, {{"source", 2}}});
+    b.AddMaterial({{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicRoughnessTexture", {{"index", 1}}}}},
+                   {"emissiveTexture", {{"index", 2}}}});
+    const std::shared_ptr<ZuGLTFModel> model = Load(b);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Materials[0].BaseColorTexture, "");
+    EXPECT_EQ(model->Materials[0].MetallicRoughnessTexture, "");
+    EXPECT_EQ(model->Materials[0].EmissiveTexture, "garbage.png");
+}
+
 TEST(ZuLoadGLTFModel, AFileWithoutMaterialsGetsOneDefaultMaterial)
 {
     GltfBuilder b;
@@ -298,9 +318,9 @@ TEST(ZuLoadGLTFModel, ANodeGraphThatIsNoTreeStillEnds)
 TEST(ZuLoadGLTFModel, ADeepChainOfNodesLoadsAndFreesWithoutExhaustingTheStack)
 {
     // Each node the child of the next, the root listed last: the order in which
-    // freeing the node table leaves the root holding the whole chain. Deep enough
-    // to overflow the call stack of any build if freeing recursed per level.
-    constexpr int kDepth = 200000;
+    // freeing the node table leaves the root holding the whole chain. Ten times
+    // deeper than a sanitizer build's stack holds if freeing recursed per level.
+    constexpr int kDepth = 100000;
     std::string nodes = "{\"translation\":[0,1,0]}";
     for (int i = 1; i < kDepth; ++i) nodes += ",{\"children\":[" + std::to_string(i - 1) + "],\"translation\":[0,1,0]}";
     const std::string path = TestPath("gltf/deep-chain.gltf");

@@ -343,6 +343,12 @@ TEST(DirectXTexFormats, PngOfEveryColourTypeAndDepthDecodesAsBefore)
             EXPECT_TRUE(AllGrey(ours));
         }
     }
+    // Wrong checksums, of the header chunk and of the compressed data, decode as
+    // they did: the checksums are not checked.
+    Bytes file = WritePng({"rgba", PNG_COLOR_TYPE_RGBA, 8}, 3, 2);
+    file[29] ^= 0xFF;                // the header chunk's CRC
+    file[file.size() - 12 - 5] ^= 1;  // the zlib stream's Adler-32, ahead of the data chunk's CRC
+    EXPECT_EQ(OurTexels(file, false, 3, 2), StbTexels(file));
 }
 
 TEST(DirectXTexFormats, JpegOfEveryColourSpaceDecodesAsBefore)
