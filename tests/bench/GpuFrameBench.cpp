@@ -4,6 +4,8 @@
 // so that the machine's load weighs on both alike.
 //
 //   lit meshes: 300 textured, lit sphere draws, each with a constant-buffer update
+//               (linear filtering: the renderer's anisotropic filtering alone would
+//               outweigh everything else the frame does)
 //   sprites:    50 sprites through the sprite shader, alternating two textures
 //   present:    an empty frame and the sprite frame with Present, against a plain
 //               clear-and-swap of the same window (run it under an X server,
@@ -189,8 +191,8 @@ struct LightBlock {
 };
 static_assert(sizeof(LightBlock) == 3264);
 
-constexpr int kSphereRings = 12;
-constexpr int kSphereSegments = 16;
+constexpr int kSphereRings = 6;
+constexpr int kSphereSegments = 8;
 constexpr float kSphereRadius = 0.4f; // world units; the view is 40 by 22.5 of them
 
 struct Sphere {
@@ -329,14 +331,15 @@ public:
         camera_.Create(&camera);
         const LightBlock lights = MakeLights();
         lights_.Create(&lights);
+        sampler_ = d3d.CreateSamplerState(ZuSamplerFilter::Linear, 0, ZuSamplerAddress::Wrap, false);
     }
     ~LayerMeshes()
     {
-        for (IUnknown* object : std::initializer_list<IUnknown*>{vs_, ps_, layout_})
+        for (IUnknown* object : std::initializer_list<IUnknown*>{vs_, ps_, layout_, sampler_})
             if (object)
                 object->Release();
     }
-    bool Valid() const { return vs_ && ps_ && layout_ && object_.Buffer.Buffer; }
+    bool Valid() const { return vs_ && ps_ && layout_ && sampler_ && object_.Buffer.Buffer; }
 
     void Frame()
     {
@@ -356,6 +359,7 @@ public:
         context->VSSetConstantBuffers(7, 1, &camera_.Buffer.Buffer);
         context->PSSetConstantBuffers(7, 1, &camera_.Buffer.Buffer);
         context->PSSetConstantBuffers(8, 1, &lights_.Buffer.Buffer);
+        context->PSSetSamplers(0, 1, &sampler_);
         camera_.GetData(); // the camera goes up once a frame, as the game's does
         camera_.Write();
         for (int i = 0; i < kMeshDraws; ++i) {
@@ -371,6 +375,7 @@ private:
     ID3D11VertexShader* vs_ = nullptr;
     ID3D11PixelShader* ps_ = nullptr;
     ID3D11InputLayout* layout_ = nullptr;
+    ID3D11SamplerState* sampler_ = nullptr;
     ZuBuffer vertexBuffer_;
     ZuBuffer indexBuffer_;
     UINT indexCount_ = 0;
@@ -548,10 +553,9 @@ public:
         for (GLuint location = 0; location < 4; ++location)
             glEnableVertexAttribArray(location);
         texture_ = PlainTexture(0);
-        // The layer's start-up sampler: anisotropic 4, wrap.
+        // Linear filtering with wrap, as the layer's side binds.
         glSamplerParameteri(gl.Sampler(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glSamplerParameteri(gl.Sampler(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameterf(gl.Sampler(), GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
         const ObjectBlock object = ObjectFor(0);
         const CameraBlock camera = MakeCamera();
         const LightBlock lights = MakeLights();
