@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,11 +49,14 @@ constexpr float kClearColor[4] = {0.2f, 0.3f, 0.4f, 1.0f};
 
 // ---- frame statistics -------------------------------------------------------------
 
+// Wall-clock and drawing-thread CPU milliseconds of each frame. With
+// LP_NUM_THREADS=0 the renderer rasterises on the drawing thread, so its CPU time
+// is the frame's whole work, whatever else the machine runs meanwhile.
 struct FrameTimes {
     std::vector<double> Ms;
-    double Quantile(double q) const
+    std::vector<double> CpuMs;
+    static double Quantile(std::vector<double> sorted, double q)
     {
-        std::vector<double> sorted = Ms;
         std::sort(sorted.begin(), sorted.end());
         if (sorted.empty())
             return 0.0;
@@ -60,24 +64,39 @@ struct FrameTimes {
     }
 };
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Runs `frame` once untimed, then kFramesPerBlock times, each timed.
 void TimeBlock(FrameTimes& times, const std::function<void()>& frame)
 {
     frame();
     for (int i = 0; i < kFramesPerBlock; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         frame();
+        times.CpuMs.push_back(ThreadCpuMs() - cpuStart);
         times.Ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
 void Report(benchmark::State& state, const FrameTimes& layer, const FrameTimes& plain)
 {
-    state.counters["layer_median_ms"] = layer.Quantile(0.5);
-    state.counters["layer_p99_ms"] = layer.Quantile(0.99);
-    state.counters["plain_median_ms"] = plain.Quantile(0.5);
-    state.counters["plain_p99_ms"] = plain.Quantile(0.99);
-    state.counters["layer_over_plain"] = layer.Quantile(0.5) / plain.Quantile(0.5);
+    const auto q = FrameTimes::Quantile;
+    state.counters["layer_median_ms"] = q(layer.Ms, 0.5);
+    state.counters["layer_p99_ms"] = q(layer.Ms, 0.99);
+    state.counters["plain_median_ms"] = q(plain.Ms, 0.5);
+    state.counters["plain_p99_ms"] = q(plain.Ms, 0.99);
+    state.counters["layer_over_plain"] = q(layer.Ms, 0.5) / q(plain.Ms, 0.5);
+    state.counters["layer_cpu_median_ms"] = q(layer.CpuMs, 0.5);
+    state.counters["layer_cpu_p99_ms"] = q(layer.CpuMs, 0.99);
+    state.counters["plain_cpu_median_ms"] = q(plain.CpuMs, 0.5);
+    state.counters["plain_cpu_p99_ms"] = q(plain.CpuMs, 0.99);
+    state.counters["layer_over_plain_cpu"] = q(layer.CpuMs, 0.5) / q(plain.CpuMs, 0.5);
 }
 
 // ---- shaders, shared by both sides ---------------------------------------------------
