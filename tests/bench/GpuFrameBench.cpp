@@ -4,6 +4,8 @@
 // so that the machine's load weighs on both alike.
 //
 //   lit meshes: 300 textured, lit sphere draws, each with a constant-buffer update
+//               (linear filtering: the renderer's anisotropic filtering alone would
+//               outweigh everything else the frame does)
 //   sprites:    50 sprites through the sprite shader, alternating two textures
 //   present:    an empty frame and the sprite frame with Present, against a plain
 //               clear-and-swap of the same window (run it under an X server,
@@ -30,6 +32,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,11 +49,14 @@ constexpr float kClearColor[4] = {0.2f, 0.3f, 0.4f, 1.0f};
 
 // ---- frame statistics -------------------------------------------------------------
 
+// Wall-clock and drawing-thread CPU milliseconds of each frame. With
+// LP_NUM_THREADS=0 the renderer rasterises on the drawing thread, so its CPU time
+// is the frame's whole work, whatever else the machine runs meanwhile.
 struct FrameTimes {
     std::vector<double> Ms;
-    double Quantile(double q) const
+    std::vector<double> CpuMs;
+    static double Quantile(std::vector<double> sorted, double q)
     {
-        std::vector<double> sorted = Ms;
         std::sort(sorted.begin(), sorted.end());
         if (sorted.empty())
             return 0.0;
@@ -58,24 +64,39 @@ struct FrameTimes {
     }
 };
 
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Runs `frame` once untimed, then kFramesPerBlock times, each timed.
 void TimeBlock(FrameTimes& times, const std::function<void()>& frame)
 {
     frame();
     for (int i = 0; i < kFramesPerBlock; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         frame();
+        times.CpuMs.push_back(ThreadCpuMs() - cpuStart);
         times.Ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
 void Report(benchmark::State& state, const FrameTimes& layer, const FrameTimes& plain)
 {
-    state.counters["layer_median_ms"] = layer.Quantile(0.5);
-    state.counters["layer_p99_ms"] = layer.Quantile(0.99);
-    state.counters["plain_median_ms"] = plain.Quantile(0.5);
-    state.counters["plain_p99_ms"] = plain.Quantile(0.99);
-    state.counters["layer_over_plain"] = layer.Quantile(0.5) / plain.Quantile(0.5);
+    const auto q = FrameTimes::Quantile;
+    state.counters["layer_median_ms"] = q(layer.Ms, 0.5);
+    state.counters["layer_p99_ms"] = q(layer.Ms, 0.99);
+    state.counters["plain_median_ms"] = q(plain.Ms, 0.5);
+    state.counters["plain_p99_ms"] = q(plain.Ms, 0.99);
+    state.counters["layer_over_plain"] = q(layer.Ms, 0.5) / q(plain.Ms, 0.5);
+    state.counters["layer_cpu_median_ms"] = q(layer.CpuMs, 0.5);
+    state.counters["layer_cpu_p99_ms"] = q(layer.CpuMs, 0.99);
+    state.counters["plain_cpu_median_ms"] = q(plain.CpuMs, 0.5);
+    state.counters["plain_cpu_p99_ms"] = q(plain.CpuMs, 0.99);
+    state.counters["layer_over_plain_cpu"] = q(layer.CpuMs, 0.5) / q(plain.CpuMs, 0.5);
 }
 
 // ---- shaders, shared by both sides ---------------------------------------------------
@@ -189,8 +210,8 @@ struct LightBlock {
 };
 static_assert(sizeof(LightBlock) == 3264);
 
-constexpr int kSphereRings = 12;
-constexpr int kSphereSegments = 16;
+constexpr int kSphereRings = 6;
+constexpr int kSphereSegments = 8;
 constexpr float kSphereRadius = 0.4f; // world units; the view is 40 by 22.5 of them
 
 struct Sphere {
@@ -329,14 +350,15 @@ public:
         camera_.Create(&camera);
         const LightBlock lights = MakeLights();
         lights_.Create(&lights);
+        sampler_ = d3d.CreateSamplerState(ZuSamplerFilter::Linear, 0, ZuSamplerAddress::Wrap, false);
     }
     ~LayerMeshes()
     {
-        for (IUnknown* object : std::initializer_list<IUnknown*>{vs_, ps_, layout_})
+        for (IUnknown* object : std::initializer_list<IUnknown*>{vs_, ps_, layout_, sampler_})
             if (object)
                 object->Release();
     }
-    bool Valid() const { return vs_ && ps_ && layout_ && object_.Buffer.Buffer; }
+    bool Valid() const { return vs_ && ps_ && layout_ && sampler_ && object_.Buffer.Buffer; }
 
     void Frame()
     {
@@ -356,6 +378,7 @@ public:
         context->VSSetConstantBuffers(7, 1, &camera_.Buffer.Buffer);
         context->PSSetConstantBuffers(7, 1, &camera_.Buffer.Buffer);
         context->PSSetConstantBuffers(8, 1, &lights_.Buffer.Buffer);
+        context->PSSetSamplers(0, 1, &sampler_);
         camera_.GetData(); // the camera goes up once a frame, as the game's does
         camera_.Write();
         for (int i = 0; i < kMeshDraws; ++i) {
@@ -371,6 +394,7 @@ private:
     ID3D11VertexShader* vs_ = nullptr;
     ID3D11PixelShader* ps_ = nullptr;
     ID3D11InputLayout* layout_ = nullptr;
+    ID3D11SamplerState* sampler_ = nullptr;
     ZuBuffer vertexBuffer_;
     ZuBuffer indexBuffer_;
     UINT indexCount_ = 0;
@@ -548,10 +572,9 @@ public:
         for (GLuint location = 0; location < 4; ++location)
             glEnableVertexAttribArray(location);
         texture_ = PlainTexture(0);
-        // The layer's start-up sampler: anisotropic 4, wrap.
+        // Linear filtering with wrap, as the layer's side binds.
         glSamplerParameteri(gl.Sampler(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glSamplerParameteri(gl.Sampler(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameterf(gl.Sampler(), GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
         const ObjectBlock object = ObjectFor(0);
         const CameraBlock camera = MakeCamera();
         const LightBlock lights = MakeLights();
