@@ -48,12 +48,10 @@ std::vector<const void*> OwnedObjects(const C_GameScene& scene)
 }
 
 // A game scene built by Init and made the current scene, as the title hands it
-// over; the tests set the player's flags and step its update directly.
-// The scene's timelines and musics, without the field: the generated models
-// would only slow thousands of frames down.
+// over; the tests set the player's flags and step its update directly. Without
+// the field: the generated models would only slow thousands of frames down.
 class GameSceneTest : public testing::Test {
 protected:
-    WithoutAssets noAssets;
     void SetUp() override
     {
         ASSERT_TRUE(play.Started());
@@ -97,7 +95,7 @@ protected:
         return -1;
     }
 
-    ScratchWorkingFolder folder; // no assets: the field draws nothing
+    WithoutAssets noAssets; // the field draws nothing
     ScriptedPlay play{ScriptedPlay::Start::Nothing}; // deletes the scene at the end
     C_GameScene* scene = nullptr;
 };
@@ -287,7 +285,7 @@ TEST_F(GameSceneTest, TheGameClearScreenTakesThePlaceOfTheHitPointBar)
 // next frame, and a Delete held into the next game does not return again.
 TEST(C_GameScenePlayed, DeleteReturnsToTheTitleInTheNextFrameOnceAPress)
 {
-    ScratchWorkingFolder folder;
+    WithoutAssets noAssets;
     ScriptedPlay play;
     ASSERT_TRUE(play.Started());
     const int visible = CursorCount();

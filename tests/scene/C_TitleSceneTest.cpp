@@ -7,8 +7,8 @@
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/GpuTestSupport.h"
-#include "tests/support/ScratchWorkingFolder.h"
 #include "tests/support/ScriptedPlay.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ void Click(ScriptedPlay& play)
 // Thousands of updates: the scene's own update, without drawing each frame.
 TEST(C_TitleScene, PromptBlinksBetweenAboutAFiftiethBeyondItsLimitsAndTheMusicRestartsEvery2821Frames)
 {
-    ScratchWorkingFolder folder; // no assets: the title draws only what a test provides
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     ASSERT_TRUE(play.Started());
     C_TitleScene title;
@@ -67,7 +67,7 @@ TEST(C_TitleScene, PromptBlinksBetweenAboutAFiftiethBeyondItsLimitsAndTheMusicRe
 
 TEST(C_TitleScene, AClickFadesForTwentyThreeFramesThenRequestsTheGameWithTheMusicAtAbout0077)
 {
-    ScratchWorkingFolder folder; // no assets: the title draws only what a test provides
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play;
     ASSERT_TRUE(play.Started());
     play.Run(5);
@@ -93,7 +93,7 @@ TEST(C_TitleScene, AClickFadesForTwentyThreeFramesThenRequestsTheGameWithTheMusi
 
 TEST(C_TitleScene, AButtonHeldFromTheGameDoesNotStartTheNextGameUntilPressedAgain)
 {
-    ScratchWorkingFolder folder; // no assets: the title draws only what a test provides
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play;
     ASSERT_TRUE(play.Started());
     play.Frame();
@@ -121,7 +121,7 @@ TEST(C_TitleScene, AButtonHeldFromTheGameDoesNotStartTheNextGameUntilPressedAgai
 // requested.
 TEST(C_TitleScene, TheFadeCoversTheTownByTheFrameThatRequestsTheGame)
 {
-    ScratchWorkingFolder folder; // no assets: the title draws only what a test provides
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     ASSERT_TRUE(play.Started());
     const Rgba town{0, 0, 255, 255};
@@ -148,7 +148,7 @@ TEST(C_TitleScene, TheFadeCoversTheTownByTheFrameThatRequestsTheGame)
 // the ambient one, and its camera stands 10 in front of the model.
 TEST(C_TitleScene, SetsOnlyTheAmbientLightAndLooksAtTheModelFromTen)
 {
-    ScratchWorkingFolder folder; // no assets: the title draws only what a test provides
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     ASSERT_TRUE(play.Started());
     ZuShaderManager& shaders = ZuShaderManager::GetInstance();

@@ -1,10 +1,11 @@
-// Runs a test from a fresh, empty folder of its own, so the game finds only the
-// files the test writes there: no Data/ at all unless the test makes it. Its
-// models are then empty and draw nothing, which keeps frames quick and the
-// test's pictures free of the generated assets. The working folder is restored
-// when the object goes.
+// Runs a test from a fresh, empty folder of its own, for tests that write the
+// asset files the game then finds (a Data/ of their own): no other test's files
+// are there, and the test's are not left for others. The working folder is
+// restored when the object goes. A test that only needs no assets at all takes
+// WithoutAssets.
 //
 //   ScratchWorkingFolder folder;   // first, before anything loads a file
+//   ... the test writes its files under Data/ ...
 //   ScriptedPlay play;
 #pragma once
 
