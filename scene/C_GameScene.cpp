@@ -254,9 +254,9 @@ void C_GameScene::Draw()
     if (Boss)
         Boss->DrawEffect();
 
-    constexpr bool pointFilter = false;
+    constexpr bool linearFilter = false; // point filtering
     constexpr bool depthOff = true;
-    shaders.SpriteShader.Begin(pointFilter, depthOff);
+    shaders.SpriteShader.Begin(linearFilter, depthOff);
     if (SlimeManager)
         SlimeManager->DrawGauges();
     if (Boss)

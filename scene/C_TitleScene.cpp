@@ -155,11 +155,11 @@ void C_TitleScene::Update()
 void C_TitleScene::Draw()
 {
     ZuShaderManager& shaders = ZuShaderManager::GetInstance();
-    constexpr bool pointFilter = false;
+    constexpr bool linearFilter = false; // point filtering
     constexpr bool depthOff = true;
 
     // The town writes no depth, so the model drawn next lies over it.
-    shaders.SpriteShader.Begin(pointFilter, depthOff);
+    shaders.SpriteShader.Begin(linearFilter, depthOff);
     DrawSprite(TownTexture, TownMatrix, TownSize, Opaque);
     shaders.SpriteShader.End();
 
@@ -167,7 +167,7 @@ void C_TitleScene::Draw()
     shaders.ModelShader.Transform = ModelMatrix;
     shaders.ModelShader.DrawModel(Model);
 
-    shaders.SpriteShader.Begin(pointFilter, depthOff);
+    shaders.SpriteShader.Begin(linearFilter, depthOff);
     DrawSprite(BrennikTexture, BrennikMatrix, BrennikSize, Opaque);
     DrawSprite(OfTexture, OfMatrix, OfSize, Opaque);
     DrawSprite(VoyaraTexture, VoyaraMatrix, VoyaraSize, Opaque);

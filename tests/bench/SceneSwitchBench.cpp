@@ -1,12 +1,14 @@
 // The title-to-game switch: the frame in which the title's fade completes and the
 // title builds and initialises the game scene (every object of the field, its
 // models through the cache, the four musics), drawn and presented at 1280 x 720
-// as the program does. Models come from the cache after the first game; the
-// first game of a run is reported on its own as "cold".
+// as the program does, with the generated assets (run from the repository root).
+// Models come from the cache after the first game; the first game of a run is
+// reported on its own as "cold".
 #include "game/hud/C_ScreenOverlay.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
+#include "tests/support/Scenes.h"
 #include "tests/support/ScriptedPlay.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +17,12 @@
 
 namespace {
 
-// A title whose fade completes in its second frame: the first adopts it (and
-// deletes the game before it), the second is the switch.
+// A title whose fade completes in its second frame: the first adopts it, the
+// second is the switch. The game it hands over never runs: it is deleted before
+// the next title.
 void HandOverFadingTitle()
 {
+    DeleteAllScenesForTest();
     auto* title = new C_TitleScene();
     title->Clicked = 1;
     title->Fade = new C_ScreenOverlay();

@@ -13,8 +13,8 @@
 #include "game/player/C_Player.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
-#include "tests/support/GltfTestFiles.h"
 #include "tests/support/Scenes.h"
+#include "tests/support/ScratchWorkingFolder.h"
 #include "tests/support/ScriptedPlay.h"
 #include "tests/support/WithoutAssets.h"
 #include "tests/support/WavFile.h"
@@ -48,12 +48,10 @@ std::vector<const void*> OwnedObjects(const C_GameScene& scene)
 }
 
 // A game scene built by Init and made the current scene, as the title hands it
-// over; the tests set the player's flags and step its update directly.
-// The scene's timelines and musics, without the field: the generated models
-// would only slow thousands of frames down.
+// over; the tests set the player's flags and step its update directly. Without
+// the field: the generated models would only slow thousands of frames down.
 class GameSceneTest : public testing::Test {
 protected:
-    WithoutAssets noAssets;
     void SetUp() override
     {
         ASSERT_TRUE(play.Started());
@@ -97,6 +95,7 @@ protected:
         return -1;
     }
 
+    WithoutAssets noAssets; // the field draws nothing
     ScriptedPlay play{ScriptedPlay::Start::Nothing}; // deletes the scene at the end
     C_GameScene* scene = nullptr;
 };
@@ -286,6 +285,7 @@ TEST_F(GameSceneTest, TheGameClearScreenTakesThePlaceOfTheHitPointBar)
 // next frame, and a Delete held into the next game does not return again.
 TEST(C_GameScenePlayed, DeleteReturnsToTheTitleInTheNextFrameOnceAPress)
 {
+    WithoutAssets noAssets;
     ScriptedPlay play;
     ASSERT_TRUE(play.Started());
     const int visible = CursorCount();
@@ -317,16 +317,12 @@ TEST(C_GameScenePlayed, DeleteReturnsToTheTitleInTheNextFrameOnceAPress)
     EXPECT_NE(play.Title(), nullptr);
 }
 
-// With every music and the title's sounds on disk: a folder of the test's own
-// holds Data/Sound, and the test runs from it.
+// With every music and the title's sounds on disk, in the test's own Data/Sound.
 class SceneMusicTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::filesystem::path folder = gltftest::TestPath("scene/SceneMusicTest/" + name + "/");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "Data/Sound");
+        std::filesystem::create_directories("Data/Sound");
         // Long enough that nothing plays out during the test.
         const wavfile::Format format{wavfile::kPcm, 1, 8000, 16, false};
         const std::vector<std::uint8_t> wav =
@@ -334,21 +330,17 @@ protected:
         for (const char* path : {C_GameScene::FieldBgmPath, C_GameScene::BossBgmPath, C_GameScene::GameOverBgmPath,
                                  C_GameScene::ClearBgmPath, C_TitleScene::TitleBgmPath,
                                  C_TitleScene::PressEnterSoundPath}) {
-            std::ofstream(folder / path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                                               static_cast<std::streamsize>(wav.size()));
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                        static_cast<std::streamsize>(wav.size()));
         }
-        home = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
     }
-
-    void TearDown() override { std::filesystem::current_path(home); }
 
     static DirectX::SoundState State(const ZuSoundInstanceHandle& sound)
     {
         return sound && sound->Instance ? sound->Instance->GetState() : DirectX::STOPPED;
     }
 
-    std::filesystem::path home;
+    ScratchWorkingFolder folder;
 };
 
 TEST_F(SceneMusicTest, EachSceneStartsItsMusicsAndStopsThemWhenItIsDeleted)

@@ -8,6 +8,7 @@
 #include "scene/C_SceneManager.h"
 #include "tests/support/GpuTestSupport.h"
 #include "tests/support/ScriptedPlay.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ void Click(ScriptedPlay& play)
 // Thousands of updates: the scene's own update, without drawing each frame.
 TEST(C_TitleScene, PromptBlinksBetweenAboutAFiftiethBeyondItsLimitsAndTheMusicRestartsEvery2821Frames)
 {
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     ASSERT_TRUE(play.Started());
     C_TitleScene title;
@@ -65,6 +67,7 @@ TEST(C_TitleScene, PromptBlinksBetweenAboutAFiftiethBeyondItsLimitsAndTheMusicRe
 
 TEST(C_TitleScene, AClickFadesForTwentyThreeFramesThenRequestsTheGameWithTheMusicAtAbout0077)
 {
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play;
     ASSERT_TRUE(play.Started());
     play.Run(5);
@@ -90,6 +93,7 @@ TEST(C_TitleScene, AClickFadesForTwentyThreeFramesThenRequestsTheGameWithTheMusi
 
 TEST(C_TitleScene, AButtonHeldFromTheGameDoesNotStartTheNextGameUntilPressedAgain)
 {
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play;
     ASSERT_TRUE(play.Started());
     play.Frame();
@@ -117,6 +121,7 @@ TEST(C_TitleScene, AButtonHeldFromTheGameDoesNotStartTheNextGameUntilPressedAgai
 // requested.
 TEST(C_TitleScene, TheFadeCoversTheTownByTheFrameThatRequestsTheGame)
 {
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     ASSERT_TRUE(play.Started());
     const Rgba town{0, 0, 255, 255};
@@ -143,6 +148,7 @@ TEST(C_TitleScene, TheFadeCoversTheTownByTheFrameThatRequestsTheGame)
 // the ambient one, and its camera stands 10 in front of the model.
 TEST(C_TitleScene, SetsOnlyTheAmbientLightAndLooksAtTheModelFromTen)
 {
+    WithoutAssets noAssets; // the title draws only what a test provides
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     ASSERT_TRUE(play.Started());
     ZuShaderManager& shaders = ZuShaderManager::GetInstance();

@@ -13,6 +13,7 @@
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/ScriptedPlay.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ protected:
 
     static inline const Vector3 PlayerStart{0.0f, 1.5f, 0.0f};
 
+    WithoutAssets noAssets; // the player and the field draw nothing
     ScriptedPlay play{ScriptedPlay::Start::Nothing};
     C_GameScene scene;
 };
