@@ -1,6 +1,7 @@
 #include "framework/ZuModelCache.h"
 #include "framework/ZuTextureCache.h"
 #include "game/C_Shadow.h"
+#include "game/hud/C_ScreenOverlay.h"
 #include "game/player/C_Player.h"
 #include "game/player/C_PlayerAttack.h"
 #include "scene/C_GameScene.h"
@@ -148,11 +149,25 @@ TEST_F(C_PlayerDrawTest, TheShadowShowsWhileThePlayerLivesOnly)
     EXPECT_EQ(dead, (Pixel{0, 0, 0, 0}));
 }
 
-TEST_F(C_PlayerDrawTest, WithoutAnEndOverlayNothingIsDrawnOverTheScreen)
+TEST_F(C_PlayerDrawTest, TheEndOverlayDrawsItsFadeQuadAndBothBarsOnlyOnceItExists)
 {
     std::uint64_t draws = 0;
     DrawCounted([&] { player->DrawOverlay(); }, &draws);
     EXPECT_EQ(draws, 0u);
+
+    const std::shared_ptr<ZuTexture> white = shadertest::MakeTexture(255, 255, 255, 255);
+    player->EndOverlay = new C_ScreenOverlay();
+    player->EndOverlay->Texture = white.get();
+    player->EndOverlay->BarWidth = C_ScreenOverlay::ScreenWidth;
+    DrawCounted(
+        [&] {
+            Shaders().SpriteShader.Begin(false, true);
+            player->DrawOverlay();
+            Shaders().SpriteShader.End();
+        },
+        &draws);
+    EXPECT_EQ(draws, 3u);
+    player->EndOverlay->Release(); // the texture is the test's
 }
 
 } // namespace
