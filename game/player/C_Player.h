@@ -7,6 +7,8 @@
 // translation is where the player stands for them (rebuilt at the start of each
 // update, before the player moves), HitPoints of 0 or less is death, and the
 // flags InBossArea and ClearWalk drive the boar, the musics and the camera.
+// Objects a scene does not hold (a test's partial scene) are left out of the
+// player's tests and reads.
 #pragma once
 
 #include "framework/ZuSoundEffect.h"

@@ -124,7 +124,7 @@ TEST_F(C_PlayerCollisionTest, PushOutMovesOnlyAcrossTheGroundToTheCircle)
     ExpectNear(player->Position, Vector3(6.0f, 40.0f, 8.0f));
 }
 
-// The parts of a move that are not a number never reach the body: a circle's
+// Moves without a direction, or not a number, leave the body finite: a circle's
 // exact centre, a box met along no direction, an enemy's throw without one.
 TEST_F(C_PlayerCollisionTest, DegenerateDirectionsLeaveAFiniteBody)
 {

@@ -1,6 +1,9 @@
 #include "framework/ZuModelCache.h"
+#include "framework/ZuTextureCache.h"
 #include "game/C_Shadow.h"
+#include "game/hud/C_ScreenOverlay.h"
 #include "game/player/C_Player.h"
+#include "game/player/C_PlayerAttack.h"
 #include "scene/C_GameScene.h"
 #include "tests/framework/ZuShaderTestSupport.h"
 #include "tests/support/WithoutAssets.h"
@@ -41,7 +44,8 @@ protected:
         player = new C_Player(&scene);
     }
 
-    // The models hold GPU meshes, which must go before the device.
+    // The cached models and the textures the sword's effects loaded hold GPU
+    // objects, which must go before the device.
     void TearDown() override
     {
         if (player) {
@@ -49,6 +53,7 @@ protected:
             delete player;
         }
         ZuModelCache::GetInstance().Entries.clear();
+        ZuTextureCache::GetInstance().Entries.clear();
     }
 
     static void Put(const char* path, const Vector4& colour)
@@ -105,9 +110,10 @@ TEST_F(C_PlayerDrawTest, EachPartShowsItsModelUnderItsMatrix)
     for (const Part& part : parts) {
         SCOPED_TRACE(part.name);
         LookThrough(part.world);
-        std::uint64_t draws = 0;
+        std::uint64_t draws = 0, ropeAndScraps = 0;
         const Image frame = DrawCounted([&] { player->Draw(); }, &draws);
-        EXPECT_EQ(draws, 6u); // one subset each; the rope and the scraps have no model here
+        DrawCounted([&] { player->Attack->Draw(); }, &ropeAndScraps);
+        EXPECT_EQ(draws - ropeAndScraps, 6u); // one subset each
         EXPECT_TRUE(shadertest::Near(Middle(frame), part.lit)) << Middle(frame)[0] << " " << Middle(frame)[1] << " "
                                                                << Middle(frame)[2];
     }
@@ -147,11 +153,25 @@ TEST_F(C_PlayerDrawTest, TheShadowShowsWhileThePlayerLivesOnly)
     EXPECT_EQ(dead, (Pixel{0, 0, 0, 0}));
 }
 
-TEST_F(C_PlayerDrawTest, WithoutAnEndOverlayNothingIsDrawnOverTheScreen)
+TEST_F(C_PlayerDrawTest, TheEndOverlayDrawsItsFadeQuadAndBothBarsOnlyOnceItExists)
 {
     std::uint64_t draws = 0;
     DrawCounted([&] { player->DrawOverlay(); }, &draws);
     EXPECT_EQ(draws, 0u);
+
+    const std::shared_ptr<ZuTexture> white = shadertest::MakeTexture(255, 255, 255, 255);
+    player->EndOverlay = new C_ScreenOverlay();
+    player->EndOverlay->Texture = white.get();
+    player->EndOverlay->BarWidth = C_ScreenOverlay::ScreenWidth;
+    DrawCounted(
+        [&] {
+            Shaders().SpriteShader.Begin(false, true);
+            player->DrawOverlay();
+            Shaders().SpriteShader.End();
+        },
+        &draws);
+    EXPECT_EQ(draws, 3u);
+    player->EndOverlay->Release(); // the texture is the test's
 }
 
 } // namespace

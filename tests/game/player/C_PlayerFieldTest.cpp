@@ -40,4 +40,30 @@ TEST_F(C_PlayerFieldTest, TheStartRestsOnGroundZeroAndWalksOnAlongIt)
     EXPECT_NEAR(player->Position.y, 1.5f, 0.01f);
 }
 
+// The clear walk pins the body at 16.5: the height it rests at on the lowered
+// bridge, whose deck lies level with its hinge at 15.
+TEST_F(C_PlayerFieldTest, OnTheLoweredBridgeTheClearWalkKeepsTheRestingHeight)
+{
+    auto* bridge = new C_Bridge();
+    while (bridge->LandCount == 0) {
+        bridge->Down();
+        bridge->Update();
+    }
+    scene->GimmickManager->Bridge = bridge;
+    player->Position = Vector3(62.0f, 17.0f, 302.0f);
+    player->Yaw = 90.0f;
+    Frames(30);
+    EXPECT_NEAR(player->Position.y, 16.5f, 0.01f);
+    Hold('D');
+    int frames = 0;
+    while (!player->ClearWalk && frames < 40) {
+        player->Update();
+        ++frames;
+    }
+    ASSERT_TRUE(player->ClearWalk);
+    EXPECT_NEAR(player->Position.y, 16.5f, 0.01f);
+    player->Update();
+    EXPECT_FLOAT_EQ(player->Position.y, 16.5f);
+}
+
 } // namespace
