@@ -58,14 +58,20 @@ void C_Application::Run()
 {
     if (!Init(kClientWidth, kClientHeight))
         return;
-    // The first title scene is built before the first frame's start time is taken,
-    // so its loading never shortens a frame's sleep. It is built before the scene
-    // manager is first used: the manager, made second, is destroyed first at exit
-    // and deletes the last scene while the caches and the audio are still there.
-    auto* title = new C_TitleScene();
-    C_SceneManager::GetInstance().ChangeScene(title);
+    // Before the first frame's start time is taken, so the title's loading never
+    // shortens a frame's sleep.
+    HandOverFirstScene();
     MainLoop();
     Release();
+}
+
+void C_Application::HandOverFirstScene()
+{
+    // Built before the scene manager is first used: the caches and the audio the
+    // title loads through exist before the manager, so the manager is destroyed
+    // before them at exit and deletes the last scene while they are still there.
+    auto* title = new C_TitleScene();
+    C_SceneManager::GetInstance().ChangeScene(title);
 }
 
 void C_Application::MainLoop()

@@ -23,6 +23,10 @@ public:
     // Returns at once, releasing nothing, when Init fails.
     void Run();
 
+    // The first title scene, handed to the scene manager; Run's step between Init
+    // and the loop.
+    void HandOverFirstScene();
+
     // The frame loop of Run: one frame per pass until the window has been destroyed.
     void MainLoop();
 

@@ -8,6 +8,13 @@
 #include <cstddef>
 #include <vector>
 
+// The same end as ReleaseOwned, by the name the effect, gimmick and boar code use.
+template <class Object>
+void ReleaseAndDelete(Object*& object)
+{
+    ReleaseOwned(object);
+}
+
 // Every entry released and deleted, then the storage itself freed.
 template <class Object>
 void ReleaseAll(std::vector<Object*>& objects)

@@ -13,7 +13,7 @@ using d3d11_test::Step;
 class SwapChain final : public Object<IDXGISwapChain> {
 public:
     SwapChain(const DXGI_SWAP_CHAIN_DESC& desc, Device* device, ID3D11Texture2D* buffer)
-        : desc_(desc), device_(device), buffer_(buffer)
+        : desc_(desc), window_(desc.OutputWindow->sdl), device_(device), buffer_(buffer)
     {
         device_->AddRef();
         // Present reads the buffer through a framebuffer of its own, set up once.
@@ -27,7 +27,8 @@ public:
     ~SwapChain() override
     {
         glDeleteFramebuffers(1, &readFbo_);
-        if (Runtime().Drawable == desc_.OutputWindow->sdl)
+        // The window may be gone already (the window layer then moved the context).
+        if (Runtime().Drawable == window_)
             MakeCurrentOn(nullptr);
         buffer_->Release();
         device_->Release();
@@ -36,7 +37,7 @@ public:
     HRESULT Present(UINT, UINT) override
     {
         GlRuntime& rt = Runtime();
-        SDL_Window* window = desc_.OutputWindow->sdl;
+        SDL_Window* window = window_;
         if (!MakeCurrentOn(window))
             return DXGI_ERROR_INVALID_CALL;
         const Texture2D* texture = AsTexture(buffer_);
@@ -84,6 +85,7 @@ public:
 
 private:
     DXGI_SWAP_CHAIN_DESC desc_;
+    SDL_Window* const window_;
     Device* device_;
     ID3D11Texture2D* buffer_;
     GLuint readFbo_ = 0;

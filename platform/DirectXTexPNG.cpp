@@ -76,7 +76,6 @@ HRESULT DecodePng(const std::uint8_t* bytes, std::size_t size, ScratchImage& ima
         image.Release();
         return kInvalidData;
     }
-    png_set_user_limits(png, kMaxTextureDimension, kMaxTextureDimension);
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
     png_set_read_fn(png, &source, ReadFromSource);
     png_read_info(png, info);

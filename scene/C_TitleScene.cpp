@@ -140,11 +140,12 @@ void C_TitleScene::Update()
         if (TitleBgmVolume < 0.0f)
             TitleBgmVolume = 0.0f;
         const float step = FadeStep;
-        if (Fade->AddAlpha(&step)) {
-            // Fades complete at most once: the scene is deleted at the next frame.
+        // The fade completes at most once: the scene is deleted at the next frame.
+        C_SceneManager& scenes = C_SceneManager::GetInstance();
+        if (Fade->AddAlpha(&step) && !scenes.IsChangePending()) {
             auto* game = new C_GameScene();
             game->Init();
-            C_SceneManager::GetInstance().ChangeScene(game);
+            scenes.ChangeScene(game);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "game/field/C_BackGround.h"
 
+#include "game/OwnedObjects.h"
+
 namespace {
 
 // The panes stand 3 apart along x, from the deepest in the gate, opaque, toward
@@ -10,16 +12,6 @@ constexpr int DarkQuadCount = 10;
 constexpr float DeepestDarkQuadX = 148.0f; // world units
 constexpr float DarkQuadSpacing = 3.0f;    // world units, toward the drawbridge
 constexpr float DarkQuadAlphaStep = 0.1f;  // less opacity per pane
-
-// A held piece is released before it is deleted, and its slot cleared.
-template <class Piece> void ReleaseAndDelete(Piece*& piece)
-{
-    if (piece) {
-        piece->Release();
-        delete piece;
-        piece = nullptr;
-    }
-}
 
 } // namespace
 

@@ -4,23 +4,11 @@
 #include "game/gimmick/C_Bridge.h"
 #include "game/gimmick/C_Fragment.h"
 #include "game/gimmick/C_Rock.h"
+#include "game/OwnedObjects.h"
 
 using DirectX::SimpleMath::Vector3;
 
 namespace {
-
-// Releases and deletes each of `items` (null entries skipped), then frees the vector.
-template <class T>
-void ReleaseAll(std::vector<T*>& items)
-{
-    for (T* item : items) {
-        if (!item)
-            continue;
-        item->Release();
-        delete item;
-    }
-    std::vector<T*>().swap(items);
-}
 
 template <class T>
 void DrawAll(const std::vector<T*>& items)
@@ -91,11 +79,7 @@ void C_GimmickManager::DrawEffect()
 void C_GimmickManager::Release()
 {
     ReleaseAll(Boxes);
-    if (Bridge) {
-        Bridge->Release();
-        delete Bridge;
-        Bridge = nullptr;
-    }
+    ReleaseAndDelete(Bridge);
     ReleaseAll(Rocks);
     ReleaseAll(Fragments);
 }

@@ -180,6 +180,7 @@ void C_Player::Update()
     Moving = false;
     MoveVector = Vector3::Zero;
 
+    const Vector3 lastPosition = Position;
     // A scripted camera view freezes the player in place; a swing under way goes on.
     const bool eventLock = Scene->Camera && Scene->Camera->EventLock;
     if (!eventLock) {
@@ -212,6 +213,11 @@ void C_Player::Update()
         Position.y += FallSpeed;
         InvincibleFrames -= 1;
     }
+    // A throw by an enemy that is not a number (or overflows) would carry the
+    // body and every part matrix off the field for good: that frame's movement
+    // is dropped instead.
+    if (!IsFinite(Position))
+        Position = lastPosition;
 
     if (Attack)
         Attack->Update();
@@ -417,10 +423,6 @@ void C_Player::PushBoxes()
 
 void C_Player::Knockback()
 {
-    // An enemy's throw whose direction is not a number would carry the body off
-    // the field for good; such a throw is spent standing still.
-    if (!IsFinite(KnockbackVector))
-        KnockbackVector = Vector3::Zero;
     Moving = true;
     Position += KnockbackStepScale * KnockbackVector;
     SwingLimbs();

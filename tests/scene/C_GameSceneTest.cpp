@@ -13,11 +13,15 @@
 #include "game/player/C_Player.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
+#include "tests/support/GltfTestFiles.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ScriptedPlay.h"
+#include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -307,6 +311,96 @@ TEST(C_GameScenePlayed, DeleteReturnsToTheTitleInTheNextFrameOnceAPress)
     play.Press(VK_DELETE);
     play.Run(2);
     EXPECT_NE(play.Title(), nullptr);
+}
+
+// With every music and the title's sounds on disk: a folder of the test's own
+// holds Data/Sound, and the test runs from it.
+class SceneMusicTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::filesystem::path folder = gltftest::TestPath("scene/SceneMusicTest/" + name + "/");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Data/Sound");
+        // Long enough that nothing plays out during the test.
+        const wavfile::Format format{wavfile::kPcm, 1, 8000, 16, false};
+        const std::vector<std::uint8_t> wav =
+            wavfile::Encode(format, wavfile::Sine(440.0, format.sampleRate, format.sampleRate * 30, 0.5f));
+        for (const char* path : {C_GameScene::FieldBgmPath, C_GameScene::BossBgmPath, C_GameScene::GameOverBgmPath,
+                                 C_GameScene::ClearBgmPath, C_TitleScene::TitleBgmPath,
+                                 C_TitleScene::PressEnterSoundPath}) {
+            std::ofstream(folder / path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                               static_cast<std::streamsize>(wav.size()));
+        }
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+
+    void TearDown() override { std::filesystem::current_path(home); }
+
+    static DirectX::SoundState State(const ZuSoundInstanceHandle& sound)
+    {
+        return sound && sound->Instance ? sound->Instance->GetState() : DirectX::STOPPED;
+    }
+
+    std::filesystem::path home;
+};
+
+TEST_F(SceneMusicTest, EachSceneStartsItsMusicsAndStopsThemWhenItIsDeleted)
+{
+    ScriptedPlay play;
+    ASSERT_TRUE(play.Started());
+    play.Frame();
+    const C_TitleScene* title = play.Title();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->TitleBgm);
+    const ZuSoundInstanceHandle titleMusic = title->TitleBgm;
+    EXPECT_EQ(State(titleMusic), DirectX::PLAYING);
+
+    play.Press(VK_LBUTTON);
+    play.Frame();
+    play.Let(VK_LBUTTON);
+    EXPECT_EQ(State(title->PressEnterSound), DirectX::PLAYING);
+    ASSERT_GT(play.RunUntil([&] { return play.PendingScene() != nullptr; }, 30), 0);
+    // The game's music already plays while the title finishes its last frame.
+    const auto* pending = dynamic_cast<const C_GameScene*>(play.PendingScene());
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(State(pending->FieldBgm), DirectX::PLAYING);
+    EXPECT_EQ(State(titleMusic), DirectX::PLAYING);
+    play.Frame();
+    EXPECT_EQ(State(titleMusic), DirectX::STOPPED) << "stopped with the title";
+
+    const C_GameScene* game = play.Game();
+    ASSERT_NE(game, nullptr);
+    const ZuSoundInstanceHandle musics[] = {game->FieldBgm, game->BossBgm, game->GameOverBgm, game->ClearBgm};
+    EXPECT_EQ(State(musics[0]), DirectX::PLAYING);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(State(musics[i]), DirectX::PAUSED) << "music " << i << " waits at its start";
+
+    play.Press(VK_DELETE);
+    play.Run(2);
+    ASSERT_NE(play.Title(), nullptr);
+    for (const ZuSoundInstanceHandle& music : musics)
+        EXPECT_EQ(State(music), DirectX::STOPPED);
+    EXPECT_EQ(State(play.Title()->TitleBgm), DirectX::PLAYING);
+}
+
+TEST_F(SceneMusicTest, TheSummitResumesTheBossMusicAndPausesTheFadedFieldMusic)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing);
+    ASSERT_TRUE(play.Started());
+    auto* scene = new C_GameScene();
+    scene->Init();
+    C_SceneManager::GetInstance().ChangeScene(scene);
+    play.Frame();
+    scene->Player->InBossArea = true;
+    play.Frame();
+    EXPECT_EQ(State(scene->BossBgm), DirectX::PLAYING);
+    EXPECT_EQ(State(scene->FieldBgm), DirectX::PLAYING) << "still fading";
+    play.Run(5);
+    EXPECT_EQ(scene->FieldBgmVolume, 0.0f);
+    EXPECT_EQ(State(scene->FieldBgm), DirectX::PAUSED);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/SimpleMath.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
+#include "platform/D3D11TestSeams.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 #include "tests/support/GltfTestFiles.h"
 #include "tests/support/WavFile.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,6 +63,35 @@ inline void PutWall(const std::string& path, float half = 100.0f)
     PutSquare(path, {-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0});
 }
 
+// The model of `path` in the cache becomes one drawable triangle repeated in
+// `subsets` subsets: each draw of the model is that many draw calls, so a test
+// that gives every model its own count reads from the number of draws which
+// models were drawn.
+inline void PutCountedModel(const std::string& path, int subsets)
+{
+    std::vector<ZuMeshVertex> vertices(3);
+    vertices[1].Pos[0] = 1.0f;
+    vertices[2].Pos[1] = 1.0f;
+    const std::vector<ZuMeshFace> faces(subsets, ZuMeshFace{{0, 1, 2}});
+    std::vector<ZuMeshSubset> parts;
+    for (int i = 0; i < subsets; ++i)
+        parts.push_back({0, static_cast<std::uint32_t>(i), 1});
+    auto model = std::make_unique<ZuModel>();
+    model->Materials.resize(1);
+    model->Nodes.resize(1);
+    model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, parts);
+    ZuModelCache::GetInstance().Entries[path] = std::move(model);
+}
+
+// The draw calls that `draw` issues.
+template <class Draw>
+int CountDraws(Draw draw)
+{
+    const std::uint64_t before = d3d11_test::GetCounters().Draws;
+    draw();
+    return static_cast<int>(d3d11_test::GetCounters().Draws - before);
+}
+
 inline ZuAudioManager& Audio()
 {
     return ZuAudioManager::GetInstance();
@@ -81,42 +112,49 @@ inline bool SoundIs(const ZuSoundInstanceHandle& sound, DirectX::SoundState stat
     return sound && sound->Instance && sound->Instance->GetState() == state;
 }
 
-class FieldTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path folder =
-            gltftest::TestPath(std::string("field/") + test->test_suite_name() + "/" + test->name() + "/");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+// Moves the working directory to an empty scratch folder named after the
+// running test; returns the folder it left.
+inline std::filesystem::path EnterScratchFolder()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        gltftest::TestPath(std::string("field/") + test->test_suite_name() + "/" + test->name() + "/");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    return previous;
+}
 
-        ZuModelCache::GetInstance().Entries.clear();
+// A game scene made the running scene, with an empty field map (each test puts
+// in the few pieces it needs), over an audio engine that mixes into memory.
+// Start it in a fixture's SetUp and Stop it in its TearDown, after every object
+// that holds a sound is gone.
+class TestField {
+public:
+    void Start()
+    {
         DirectX::AudioTest::SetManualRendering(true, AudioRate);
         Audio().Init();
-
-        // The field's pieces all go; each test puts in the few it needs.
-        scene.Map = new C_Map();
-        scene.Map->Release();
+        Scene.Map = new C_Map();
+        Scene.Map->Release();
         C_SceneManager& manager = C_SceneManager::GetInstance();
-        manager.Current = &scene;
-        manager.Next = &scene;
+        manager.Current = &Scene;
+        manager.Next = &Scene;
     }
 
-    void TearDown() override
+    void Stop()
     {
         C_SceneManager& manager = C_SceneManager::GetInstance();
         manager.Current = nullptr;
         manager.Next = nullptr;
-        scene.Map->Release();
-        delete scene.Map;
-        scene.Map = nullptr;
+        if (Scene.Map) {
+            Scene.Map->Release();
+            delete Scene.Map;
+            Scene.Map = nullptr;
+        }
         Audio().Release();
         DirectX::AudioTest::SetManualRendering(false);
-        ZuModelCache::GetInstance().Entries.clear();
-        std::filesystem::current_path(previousFolder);
     }
 
     // The audio layer's turn at the end of a frame: one frame of mixing, then
@@ -127,9 +165,32 @@ protected:
         Audio().Update();
     }
 
+    C_GameScene Scene;
+};
+
+// For objects that need no device: the scratch folder, an empty model cache
+// and the test field.
+class FieldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder = EnterScratchFolder();
+        ZuModelCache::GetInstance().Entries.clear();
+        field.Start();
+    }
+
+    void TearDown() override
+    {
+        field.Stop();
+        ZuModelCache::GetInstance().Entries.clear();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    static void AudioFrame() { TestField::AudioFrame(); }
     C_Map& Map() { return *scene.Map; }
 
-    C_GameScene scene;
+    TestField field;
+    C_GameScene& scene = field.Scene;
     std::filesystem::path previousFolder;
 };
 

@@ -43,10 +43,8 @@ ScriptedPlay::ScriptedPlay(Start start)
     C_KeyLatch& latch = C_KeyLatch::GetInstance();
     latch.Space = latch.LeftButton = latch.Delete = false;
 
-    if (start == Start::Title) {
-        auto* title = new C_TitleScene();
-        C_SceneManager::GetInstance().ChangeScene(title);
-    }
+    if (start == Start::Title)
+        app.HandOverFirstScene();
 }
 
 ScriptedPlay::~ScriptedPlay()

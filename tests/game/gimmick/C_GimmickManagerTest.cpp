@@ -214,3 +214,62 @@ TEST_F(C_GimmickManagerTest, ReleaseEmptiesEveryList)
     EXPECT_TRUE(g.Fragments.empty());
     EXPECT_EQ(g.Boxes.capacity() + g.Rocks.capacity() + g.Fragments.capacity(), 0u);
 }
+
+namespace {
+
+// Every model the gimmicks draw gets its own number of subsets (see
+// PutCountedModel).
+constexpr int BoxDraws = 1, BoxHullDraws = 2, BridgeDraws = 4, BridgeHullDraws = 8, RockDraws = 16,
+              FragmentDraws = 32;
+
+class C_GimmickManagerDrawTest : public effecttest::EffectTest {
+protected:
+    void SetUp() override
+    {
+        effecttest::EffectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        field.Start();
+        fieldtest::PutCountedModel(C_Box::ModelPath, BoxDraws);
+        fieldtest::PutCountedModel(C_Box::CollisionModelPath, BoxHullDraws);
+        fieldtest::PutCountedModel(C_Bridge::ModelPath, BridgeDraws);
+        fieldtest::PutCountedModel(C_Bridge::CollisionModelPath, BridgeHullDraws);
+        fieldtest::PutCountedModel(C_Rock::ModelPath, RockDraws);
+        fieldtest::PutCountedModel(C_Fragment::ModelPath, FragmentDraws);
+        gimmicks.reset(new C_GimmickManager(&field.Scene));
+    }
+
+    void TearDown() override
+    {
+        gimmicks.reset();
+        field.Stop();
+        effecttest::EffectTest::TearDown();
+    }
+
+    fieldtest::TestField field;
+    fieldtest::Owned<C_GimmickManager> gimmicks;
+};
+
+} // namespace
+
+// The model pass draws both boxes and the bridge, each with its hull unseen,
+// every standing rock and every fragment; the effect pass, the bridge's dust.
+TEST_F(C_GimmickManagerDrawTest, DrawsEveryGimmickAndTheBridgesDust)
+{
+    C_GimmickManager& g = *gimmicks;
+    Shaders().ModelShader.SetToDevice();
+    const int fixed = 2 * (BoxDraws + BoxHullDraws) + BridgeDraws + BridgeHullDraws;
+    EXPECT_EQ(fieldtest::CountDraws([&] { g.Draw(); }), fixed + 8 * RockDraws);
+    g.Rocks[1]->HitPoints = 0;
+    g.Update();
+    EXPECT_EQ(fieldtest::CountDraws([&] { g.Draw(); }), fixed + 7 * RockDraws + 5 * FragmentDraws)
+        << "the fragments are drawn in the frame the rock breaks";
+
+    Shaders().EffectShader.SetToDevice();
+    EXPECT_EQ(fieldtest::CountDraws([&] { g.DrawEffect(); }), 0);
+    for (int frame = 0; frame < 95; ++frame) {
+        g.Bridge->Down();
+        g.Update();
+    }
+    EXPECT_EQ(fieldtest::CountDraws([&] { g.DrawEffect(); }), 2) << "two puffs of dust at the landing";
+}

@@ -142,17 +142,23 @@ TEST_F(C_PlayerCollisionTest, DegenerateDirectionsLeaveAFiniteBody)
     player->PushBoxes();
     ExpectNear(box->Position, at);
 
+    const float huge = std::numeric_limits<float>::max();
     for (const Vector3& thrown : {Vector3::Zero, Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f),
-                                  Vector3(std::numeric_limits<float>::infinity(), 0.0f, 0.0f)}) {
+                                  Vector3(std::numeric_limits<float>::infinity(), 0.0f, 0.0f),
+                                  Vector3(huge, 0.0f, huge)}) {
         player->Position = Vector3(-20.0f, 1.5f, 0.0f);
         player->KnockbackVector = thrown;
         player->KnockbackFrames = 10;
         Frames(12);
         EXPECT_TRUE(IsFinite(player->World));
         EXPECT_TRUE(IsFinite(player->HandMatrix));
-        EXPECT_NEAR(player->Position.x, -20.0f, 1e-5f);
-        EXPECT_NEAR(player->Position.z, 0.0f, 1e-5f);
+        EXPECT_TRUE(std::isfinite(player->Position.x) && std::isfinite(player->Position.y) &&
+                    std::isfinite(player->Position.z));
         EXPECT_EQ(player->KnockbackFrames, 0);
+        if (thrown.x != huge) {
+            EXPECT_NEAR(player->Position.x, -20.0f, 1e-5f);
+            EXPECT_NEAR(player->Position.z, 0.0f, 1e-5f);
+        }
     }
 }
 

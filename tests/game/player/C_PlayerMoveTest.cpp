@@ -187,6 +187,44 @@ TEST_F(C_PlayerJumpTest, ASecondFloorHitInTheSameFrameSwallowsTheJump)
     EXPECT_NEAR(player->Position.y, restY, 1e-3f);
 }
 
+// One landing frame from a given height over a level floor: the ray test's push
+// (which alone would put the body at the floor's distance) is scaled once more
+// by (1.5 - HitDistance), with HitDistance counted in lengths of the 1.3-long
+// floor ray.
+struct LandingCase {
+    const char* name;
+    bool slope; // a slope's distance of 2.8, else a ground's 1.5
+    float height;
+    float heightAfter;
+};
+
+class C_PlayerLandingTest : public PlayerTest, public testing::WithParamInterface<LandingCase> {};
+
+TEST_P(C_PlayerLandingTest, AppliesThePushScaledOnceMore)
+{
+    const LandingCase& c = GetParam();
+    DropAttack();
+    if (c.slope) {
+        scene->Map->Slopes.push_back(new C_Slope(Vector3::Zero, 0.0f));
+        scene->Map->Slopes.back()->Model = SlabModel();
+    } else {
+        AddGround(SlabModel());
+    }
+    player->Position.y = c.height;
+    player->FallSpeed = 0.1f; // gravity leaves it at 0: only the landing moves the body
+    player->Update();
+    EXPECT_NEAR(player->Position.y, c.heightAfter, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, C_PlayerLandingTest,
+    testing::Values(LandingCase{"GroundSunkHalf", false, 1.0f, 1.0f + (1.5f - 1.0f / 1.3f) * 0.5f},      // 1.3654
+                    LandingCase{"GroundSunkATenth", false, 1.4f, 1.4f + (1.5f - 1.4f / 1.3f) * 0.1f},    // 1.4423
+                    LandingCase{"GroundSunkOneOvershoots", false, 0.5f, 0.5f + (1.5f - 0.5f / 1.3f) * 1.0f}, // 1.6154
+                    LandingCase{"SlopeAboveRestIsPulledDown", true, 2.5f, 2.5f + (1.5f - 2.5f / 1.3f) * 0.3f}, // 2.3731
+                    LandingCase{"SlopeBelowRestIsPushedUp", true, 1.0f, 1.0f + (1.5f - 1.0f / 1.3f) * 1.8f}),  // 2.3154
+    [](const testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(C_PlayerTest, WithoutAFloorBelowThePlayerFallsWithoutEnd)
 {
     DropAttack();

@@ -241,10 +241,10 @@ public:
         return Keep(ModelOf({Slab(y, half, x, z)}));
     }
 
-    // A collision box of the map made of `model`, at the origin.
-    C_CollisionBox& AddWall(ZuModel* model)
+    // A collision box of the map made of `model`, placed at `at`.
+    C_CollisionBox& AddWall(ZuModel* model, const Vector3& at = Vector3::Zero)
     {
-        auto* wall = new C_CollisionBox(Vector3::Zero, 0.0f, CollisionKind::Normal);
+        auto* wall = new C_CollisionBox(at, 0.0f, CollisionKind::Normal);
         wall->Models[wall->Kind] = model;
         scene->Map->CollisionBoxes.push_back(wall);
         return *wall;
