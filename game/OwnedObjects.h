@@ -1,21 +1,18 @@
-// The one way the game frees the objects it owns by pointer: each has a Release
-// that drops what it holds, then it is deleted and its pointer cleared. Lists of
-// such objects (effects, scraps) are updated in order, an object whose Update
-// reports it is over being freed and erased on the spot.
+// Lists of owned game objects (effects, scraps): each entry ends the way every
+// owned object does (ReleaseOwned), and the lists are updated in order, an
+// object whose Update reports it is over being freed and erased on the spot.
 #pragma once
+
+#include "game/ReleaseOwned.h"
 
 #include <cstddef>
 #include <vector>
 
-// Releases and deletes `object` and clears the pointer; a null pointer is fine.
+// The same end as ReleaseOwned, by the name the effect, gimmick and boar code use.
 template <class Object>
 void ReleaseAndDelete(Object*& object)
 {
-    if (!object)
-        return;
-    object->Release();
-    delete object;
-    object = nullptr;
+    ReleaseOwned(object);
 }
 
 // Every entry released and deleted, then the storage itself freed.
@@ -23,7 +20,7 @@ template <class Object>
 void ReleaseAll(std::vector<Object*>& objects)
 {
     for (Object*& object : objects)
-        ReleaseAndDelete(object);
+        ReleaseOwned(object);
     std::vector<Object*>().swap(objects);
 }
 
@@ -37,7 +34,7 @@ void UpdateAll(std::vector<Object*>& objects)
     for (std::size_t i = 0; i < objects.size();) {
         Object* object = objects[i];
         if (object && !object->Update()) {
-            ReleaseAndDelete(object);
+            ReleaseOwned(object);
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

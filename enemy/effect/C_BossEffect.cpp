@@ -18,8 +18,8 @@ C_BossEffect::C_BossEffect()
 void C_BossEffect::Release()
 {
     ReleaseAll(Smokes);
-    ReleaseAndDelete(Confusion);
-    ReleaseAndDelete(Angry);
+    ReleaseOwned(Confusion);
+    ReleaseOwned(Angry);
     ReleaseAll(Auras);
     ReleaseBlendState(AddBlend);
     ReleaseBlendState(AlphaBlend);
@@ -44,7 +44,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
             Confusion = new C_Confusion(bossWorld);
         Confusion->Update();
     } else {
-        ReleaseAndDelete(Confusion);
+        ReleaseOwned(Confusion);
     }
 
     // The mark and the auras run on while they are not drawn.
@@ -57,7 +57,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
         if (aura) {
             const int result = aura->Update(bossWorld);
             if (result == C_Aura::Done) {
-                ReleaseAndDelete(aura);
+                ReleaseOwned(aura);
                 Auras.erase(Auras.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }

@@ -52,7 +52,7 @@ void C_SwordEffect::Draw(const bool* trailOn)
 
 void C_SwordEffect::Release()
 {
-    ReleaseAndDelete(Trail);
+    ReleaseOwned(Trail);
     ReleaseAll(Circles);
     ReleaseAll(Sparks);
     ReleaseBlendState(AddBlend);

@@ -72,8 +72,8 @@ C_PlayerAttack::C_PlayerAttack(C_GameScene* scene) : Scene(scene)
 
 void C_PlayerAttack::Release()
 {
-    ReleaseAndDelete(SwordEffect);
-    ReleaseAndDelete(Rope);
+    ReleaseOwned(SwordEffect);
+    ReleaseOwned(Rope);
     ReleaseAll(Scraps);
     AttackSound->Stop();
     AttackHitSound->Stop();
@@ -272,5 +272,5 @@ void C_PlayerAttack::CutRope()
         const Vector3 position(x, rope.y, rope.z);
         Scraps.push_back(new C_Scrap(&position));
     }
-    ReleaseAndDelete(Rope);
+    ReleaseOwned(Rope);
 }

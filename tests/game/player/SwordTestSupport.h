@@ -63,16 +63,16 @@ protected:
 
     void TearDown() override
     {
-        ReleaseAndDelete(attack);
-        ReleaseAndDelete(scene.Player);
-        ReleaseAndDelete(scene.Sword);
+        ReleaseOwned(attack);
+        ReleaseOwned(scene.Player);
+        ReleaseOwned(scene.Sword);
         if (scene.SlimeManager)
             ReleaseAll(scene.SlimeManager->Slimes);
-        ReleaseAndDelete(scene.SlimeManager);
-        ReleaseAndDelete(scene.Boss);
+        ReleaseOwned(scene.SlimeManager);
+        ReleaseOwned(scene.Boss);
         if (scene.GimmickManager && ownBridge)
-            ReleaseAndDelete(scene.GimmickManager->Bridge);
-        ReleaseAndDelete(scene.GimmickManager);
+            ReleaseOwned(scene.GimmickManager->Bridge);
+        ReleaseOwned(scene.GimmickManager);
         if (scene.Camera) {
             scene.Camera->ReleaseBars();
             delete scene.Camera;
