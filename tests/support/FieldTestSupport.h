@@ -194,6 +194,32 @@ protected:
     std::filesystem::path previousFolder;
 };
 
+// For objects that draw or need the device (the boar's effects): the device and
+// shaders, the scratch folder, an empty model cache (see effecttest::EffectTest)
+// and the test field. A derived fixture lets go of its objects before calling
+// this TearDown.
+class DrawnFieldTest : public effecttest::EffectTest {
+protected:
+    void SetUp() override
+    {
+        effecttest::EffectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        field.Start();
+    }
+
+    void TearDown() override
+    {
+        field.Stop();
+        effecttest::EffectTest::TearDown();
+    }
+
+    C_Map& Map() { return *scene.Map; }
+
+    TestField field;
+    C_GameScene& scene = field.Scene;
+};
+
 // Objects are held the way their owners hold them: released, then deleted.
 using effecttest::Owned;
 
