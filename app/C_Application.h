@@ -23,8 +23,16 @@ public:
     // Returns at once, releasing nothing, when Init fails.
     void Run();
 
+    // The first title scene, handed to the scene manager; Run's step between Init
+    // and the loop.
+    void HandOverFirstScene();
+
     // The frame loop of Run: one frame per pass until the window has been destroyed.
     void MainLoop();
+
+    // One frame of the loop, without the limiter: the messages, then (unless they
+    // destroyed the window, which gives false) the audio, the scene and the present.
+    bool RunFrame();
 
     // The releases after the loop; each finds nothing to do a second time.
     void Release();

@@ -68,6 +68,12 @@ const Counters& GetCounters()
     return d3d11gl::g_counters;
 }
 
+void WaitForGpu()
+{
+    if (d3d11gl::Runtime().Context)
+        glFinish();
+}
+
 namespace {
 
 // One subresource of `texture` read into `out` as `format`/`type`.

@@ -49,6 +49,10 @@ struct Counters {
 };
 const Counters& GetCounters();
 
+// Waits until every queued draw, clear and copy is done, so that a benchmark can
+// time frames as finished work.
+void WaitForGpu();
+
 // The texels of one subresource of an R8G8B8A8_UNORM or B8G8R8A8_UNORM texture
 // as RGBA bytes, rows top first (Direct3D's row order, as a render target holds
 // them). Empty for other formats or a bad subresource.

@@ -2,23 +2,9 @@
 
 #include "framework/ZuDirect3D.h"
 #include "game/OwnedObjects.h"
+#include "game/effect/EffectStates.h"
 
 using DirectX::SimpleMath::Matrix;
-
-namespace {
-
-const FLOAT BlendFactorZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-constexpr UINT AllSamples = 0xffffffff;
-constexpr UINT StencilReference = 0;
-
-void ReleaseState(ID3D11BlendState*& state)
-{
-    if (state)
-        state->Release();
-    state = nullptr;
-}
-
-} // namespace
 
 C_BossEffect::C_BossEffect()
 {
@@ -35,8 +21,8 @@ void C_BossEffect::Release()
     ReleaseAndDelete(Confusion);
     ReleaseAndDelete(Angry);
     ReleaseAll(Auras);
-    ReleaseState(AddBlend);
-    ReleaseState(AlphaBlend);
+    ReleaseBlendState(AddBlend);
+    ReleaseBlendState(AlphaBlend);
 }
 
 void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWorld, const Matrix* frontLeftLegWorld,
@@ -50,15 +36,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
     // The size is read anew each step: this frame's new puffs get their first
     // update before their first draw, and an erased puff's successor in the
     // vector is not skipped.
-    for (std::size_t i = 0; i < Smokes.size();) {
-        C_Smoke* smoke = Smokes[i];
-        if (smoke && !smoke->Update()) {
-            ReleaseAndDelete(smoke);
-            Smokes.erase(Smokes.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        ++i;
-    }
+    UpdateAll(Smokes);
 
     // A new ring for each stun, left where the boar stood when it began.
     if (stunned) {
@@ -97,10 +75,10 @@ void C_BossEffect::Draw()
     for (C_Smoke* smoke : Smokes)
         if (smoke)
             smoke->Draw();
-    BindBlend(AddBlend);
+    BindEffectBlend(AddBlend);
     if (Confusion)
         Confusion->DrawStars();
-    BindBlend(AlphaBlend);
+    BindEffectBlend(AlphaBlend);
     BindDepthWrites(true);
 }
 
@@ -113,34 +91,20 @@ void C_BossEffect::DrawAngry()
 void C_BossEffect::DrawConfusion()
 {
     BindDepthWrites(false);
-    BindBlend(AddBlend);
+    BindEffectBlend(AddBlend);
     if (Confusion)
         Confusion->Draw();
-    BindBlend(AlphaBlend);
+    BindEffectBlend(AlphaBlend);
     BindDepthWrites(true);
 }
 
 void C_BossEffect::DrawAura()
 {
     BindDepthWrites(false);
-    BindBlend(AddBlend);
+    BindEffectBlend(AddBlend);
     for (C_Aura* aura : Auras)
         if (aura)
             aura->Draw();
-    BindBlend(AlphaBlend);
+    BindEffectBlend(AlphaBlend);
     BindDepthWrites(true);
-}
-
-void C_BossEffect::BindDepthWrites(bool write)
-{
-    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
-    ID3D11DepthStencilState* state = d3d.CreateDepthStencilState(true, write);
-    d3d.DeviceContext->OMSetDepthStencilState(state, StencilReference);
-    if (state)
-        state->Release();
-}
-
-void C_BossEffect::BindBlend(ID3D11BlendState* state)
-{
-    ZuDirect3D::GetInstance().DeviceContext->OMSetBlendState(state, BlendFactorZero, AllSamples);
 }

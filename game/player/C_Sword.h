@@ -1,5 +1,7 @@
-// The sword model in the player's hand; its translation is where the sword's hit
-// tests stand.
+// The sword model in the player's right hand. The game scene places it once a
+// frame from the hand matrix the player's update built, after the slimes, and
+// draws it in the model pass. Its translation is where the sword's hit tests
+// stand, so the attack of a frame tests the sword as the previous frame placed it.
 #pragma once
 
 #include "platform/SimpleMath.h"
@@ -15,10 +17,11 @@ public:
     // World = Scale x TiltX x TiltZ x Offset x hand.
     void Update(const DirectX::SimpleMath::Matrix* hand);
     void Draw();
+    // Drops the model (the cache keeps it).
     void Release();
 
-    DirectX::SimpleMath::Matrix World;
-    DirectX::SimpleMath::Matrix Offset;
+    DirectX::SimpleMath::Matrix World;  // identity until the first update
+    DirectX::SimpleMath::Matrix Offset; // the grip in the hand
     DirectX::SimpleMath::Matrix TiltX;
     DirectX::SimpleMath::Matrix TiltZ;
     DirectX::SimpleMath::Matrix Scale;

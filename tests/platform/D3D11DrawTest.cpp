@@ -309,4 +309,283 @@ TEST_F(D3D11Sampling, CubeFacesAndArraySlicesAreWhereDirect3DPutsThem)
     EXPECT_EQ(ReadBackBuffer().At(9, 9), (Rgba{30, 0, 0, 255}));
 }
 
+
+// ---- what the layer keeps applied between draws, clears and presents ----
+
+// Any shaders and layout, bound together; the bindings keep them alive.
+struct ShaderPipeline : TestPipeline {
+    ShaderPipeline(const char* vs, const char* ps, const D3D11_INPUT_ELEMENT_DESC* elements, UINT count)
+        : TestPipeline(vs, ps, elements, count)
+    {
+    }
+};
+
+TEST_F(D3D11Draw, ClearsIgnoreWriteMasksAndScissorsWhileDrawsKeepObeyingThem)
+{
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    D3D11_BLEND_DESC noWrites{};
+    noWrites.RenderTarget[0].SrcBlend = D3D11_BLEND_ONE;
+    noWrites.RenderTarget[0].DestBlend = D3D11_BLEND_ZERO;
+    noWrites.RenderTarget[0].BlendOp = D3D11_BLEND_OP_ADD;
+    ID3D11BlendState* blend = nullptr;
+    ASSERT_EQ(d3d.Device->CreateBlendState(&noWrites, &blend), S_OK);
+    Context()->OMSetBlendState(blend, nullptr, 0xffffffff);
+    blend->Release();
+    ID3D11DepthStencilState* depthReadOnly = d3d.CreateDepthStencilState(true, false);
+    Context()->OMSetDepthStencilState(depthReadOnly, 0);
+    depthReadOnly->Release();
+    ID3D11RasterizerState* scissored = d3d.CreateRasterizerState(D3D11_CULL_NONE, D3D11_FILL_SOLID, true, true);
+    Context()->RSSetState(scissored);
+    scissored->Release();
+
+    DrawRect(-1, -1, 1, 1, 0.5f, 1, 0, 0, 1); // scissored away (and masked)
+    Clear(0, 0, 1, 1);
+    EXPECT_EQ(ReadBackBuffer().At(5, 5), (Rgba{0, 0, 255, 255}));
+    ID3D11RasterizerState* open = d3d.CreateRasterizerState(D3D11_CULL_NONE, D3D11_FILL_SOLID, true, false);
+    Context()->RSSetState(open);
+    open->Release();
+    DrawRect(-1, -1, 1, 1, 0.5f, 1, 0, 0, 1); // writes no colour and no depth
+    EXPECT_EQ(ReadBackBuffer().At(5, 5), (Rgba{0, 0, 255, 255}));
+
+    // The depth clear reached the buffer through a state without depth writes.
+    Context()->ClearDepthStencilView(d3d.ZBuffer->DSV, D3D11_CLEAR_DEPTH, 0.25f, 0);
+    ID3D11Resource* depth = nullptr;
+    d3d.ZBuffer->DSV->GetResource(&depth);
+    const std::vector<float> values = d3d11_test::ReadTextureFloats(static_cast<ID3D11Texture2D*>(depth));
+    depth->Release();
+    ASSERT_FALSE(values.empty());
+    EXPECT_FLOAT_EQ(values[0], 0.25f);
+}
+
+TEST_F(D3D11Draw, AViewNotBoundIsClearedWithoutDisturbingTheBoundTargets)
+{
+    ZuTexture other;
+    ASSERT_TRUE(other.Create({kSize, kSize, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                              D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE, 0, 0},
+                             nullptr));
+    DrawRect(-1, -1, 1, 1, 0.5f, 1, 0, 0, 1);
+    const float green[4] = {0, 1, 0, 1};
+    Context()->ClearRenderTargetView(other.RTV, green);
+    DrawRect(-1, -1, 1, 1, 0.4f, 0, 0, 1, 1); // still into the back buffer, against its depth
+    DrawRect(-1, -1, 1, 1, 0.6f, 1, 1, 1, 1); // behind: rejected
+
+    EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{0, 0, 255, 255}));
+    ID3D11Resource* resource = nullptr;
+    other.RTV->GetResource(&resource);
+    EXPECT_EQ(ReadTexture(static_cast<ID3D11Texture2D*>(resource)).At(3, 3), (Rgba{0, 255, 0, 255}));
+    resource->Release();
+}
+
+TEST_F(D3D11Draw, StatesBoundBeforeAPresentStillHoldAfterIt)
+{
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    ID3D11BlendState* add = d3d.CreateBlendState(ZuBlendMode::Add);
+    Context()->OMSetBlendState(add, nullptr, 0xffffffff);
+    add->Release();
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        const float blue = frame == 0 ? 0.4f : 0.6f; // each frame a picture of its own
+        Clear(0.0f, 0.0f, blue, 1.0f);
+        DrawRect(-1, -1, 1, 1, 0.5f, 0.4f, 0.0f, 0.0f, 1.0f); // added onto the clear colour
+        DrawRect(-1, -1, 1, 1, 0.7f, 0.0f, 1.0f, 0.0f, 1.0f); // behind the first: rejected
+        const Rgba expected = {102, 0, static_cast<std::uint8_t>(blue * 255.0f + 0.5f), 255};
+        const Rgba seen = ReadBackBuffer().At(4, 4);
+        EXPECT_NEAR(seen.r, expected.r, 1);
+        EXPECT_EQ(seen.g, expected.g);
+        EXPECT_NEAR(seen.b, expected.b, 1);
+        ASSERT_EQ(d3d.SwapChain->Present(0, 0), S_OK);
+    }
+}
+
+constexpr D3D11_INPUT_ELEMENT_DESC kPositionOnly[] = {
+    {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+
+TEST_F(D3D11Draw, VertexInputFollowsEveryChangeOfLayoutBufferAndOffset)
+{
+    // One buffer: a full-screen strip of red vertices, then one of green ones.
+    ColorVertex strips[8];
+    for (int i = 0; i < 8; ++i) {
+        const float x = (i % 4) < 2 ? -1.0f : 1.0f;
+        const float y = (i % 2) ? 1.0f : -1.0f;
+        strips[i] = {x, y, 0.5f, i < 4 ? 1.0f : 0.0f, i < 4 ? 0.0f : 1.0f, 0.0f, 1.0f};
+    }
+    ZuBuffer buffer;
+    const D3D11_SUBRESOURCE_DATA data = {strips, 0, 0};
+    ASSERT_TRUE(buffer.Create(D3D11_BIND_VERTEX_BUFFER, sizeof strips, D3D11_USAGE_DEFAULT, &data));
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    ID3D11DepthStencilState* noDepth = d3d.CreateDepthStencilState(false, false);
+    Context()->OMSetDepthStencilState(noDepth, 0);
+    noDepth->Release();
+    ID3D11BlendState* opaque = d3d.CreateBlendState(ZuBlendMode::NoBlend);
+    Context()->OMSetBlendState(opaque, nullptr, 0xffffffff);
+    opaque->Release();
+    ColorPipeline fed;
+    ColorPipeline unfed(kPositionOnly, 1);
+    Context()->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+
+    struct Step {
+        bool ColorInLayout;
+        UINT FirstVertex; // where the slot's offset starts
+        Rgba Expected;
+    };
+    const Step steps[] = {
+        {true, 0, {255, 0, 0, 255}},
+        {true, 4, {0, 255, 0, 255}}, // the same buffer at another offset
+        {false, 4, {0, 0, 0, 0}},    // COLOR no longer fed: it reads zeros
+        {true, 0, {255, 0, 0, 255}}, // and is fed again
+    };
+    const UINT stride = sizeof(ColorVertex);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.FirstVertex);
+        (step.ColorInLayout ? static_cast<const TestPipeline&>(fed) : unfed).Bind();
+        const UINT offset = step.FirstVertex * stride;
+        Context()->IASetVertexBuffers(0, 1, &buffer.Buffer, &stride, &offset);
+        Context()->Draw(4, 0);
+        EXPECT_EQ(ReadBackBuffer().At(7, 7), step.Expected);
+    }
+}
+
+// Draws a full-screen quad with a pixel shader that shows what `sampler` reads from slot 0.
+Rgba DrawSampling(const char* sampler, const char* lookup)
+{
+    constexpr char kVS[] = R"(#version 330 core
+layout(location = 0) in vec3 POSITION;
+void main() { gl_Position = vec4(POSITION, 1.0); }
+)";
+    const std::string ps = std::string("#version 330 core\n"
+                                       "#extension GL_ARB_shading_language_420pack : require\n"
+                                       "layout(binding = 0) uniform ") +
+                           sampler + " g_tex;\nlayout(location = 0) out vec4 outColor;\nvoid main() { outColor = " +
+                           lookup + "; }\n";
+    ShaderPipeline(kVS, ps.c_str(), kPositionOnly, 1).Bind();
+    Clear(0, 0, 0, 1);
+    const float quad[12] = {-1, -1, 0.5f, -1, 1, 0.5f, 1, -1, 0.5f, 1, 1, 0.5f};
+    ZuDirect3D::GetInstance().DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, quad, 12);
+    return ReadBackBuffer().At(5, 5);
+}
+
+TEST_F(D3D11Draw, ASlotMovedToAnotherKindOfTextureNoLongerShowsTheOldOne)
+{
+    const std::uint8_t green[4] = {0, 255, 0, 255};
+    D3D11_SUBRESOURCE_DATA faces[6];
+    for (D3D11_SUBRESOURCE_DATA& f : faces)
+        f = {green, 4, 0};
+    ZuTexture cube;
+    ASSERT_TRUE(cube.Create({1, 1, 1, 6, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+                             D3D11_BIND_SHADER_RESOURCE, 0, D3D11_RESOURCE_MISC_TEXTURECUBE},
+                            faces));
+    const std::uint8_t red[4] = {255, 0, 0, 255};
+    const D3D11_SUBRESOURCE_DATA redData = {red, 4, 0};
+    ZuTexture flat;
+    ASSERT_TRUE(flat.CreateWithSize(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &redData));
+    ID3D11BlendState* opaque = ZuDirect3D::GetInstance().CreateBlendState(ZuBlendMode::NoBlend);
+    Context()->OMSetBlendState(opaque, nullptr, 0xffffffff);
+    opaque->Release();
+    const auto cubeRead = [] { return DrawSampling("samplerCube", "texture(g_tex, vec3(1.0, 0.0, 0.0))"); };
+    const auto flatRead = [] { return DrawSampling("sampler2D", "texture(g_tex, vec2(0.5))"); };
+
+    Context()->PSSetShaderResources(0, 1, &cube.SRV);
+    EXPECT_EQ(cubeRead(), (Rgba{0, 255, 0, 255}));
+    Context()->PSSetShaderResources(0, 1, &flat.SRV);
+    EXPECT_EQ(flatRead(), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(cubeRead(), (Rgba{0, 0, 0, 0})); // the cube left the slot
+    ID3D11ShaderResourceView* empty = nullptr;
+    Context()->PSSetShaderResources(0, 1, &empty);
+    EXPECT_EQ(flatRead(), (Rgba{0, 0, 0, 0}));
+}
+
+// The sum of two constant blocks, slot 0 and slot 1.
+constexpr char kConstantsVS[] = R"(#version 330 core
+layout(location = 0) in vec3 POSITION;
+void main() { gl_Position = vec4(POSITION, 1.0); }
+)";
+constexpr char kConstantsPS[] = R"(#version 330 core
+#extension GL_ARB_shading_language_420pack : require
+layout(std140, binding = 0) uniform cbA { vec4 g_a; vec4 g_a2; };
+layout(std140, binding = 1) uniform cbB { vec4 g_b; };
+layout(location = 0) out vec4 outColor;
+void main() { outColor = g_a + g_a2 + g_b; }
+)";
+
+struct TwoColours {
+    float First[4];
+    float Second[4];
+};
+
+TEST_F(D3D11Draw, EveryDrawSeesTheConstantsWrittenBeforeIt)
+{
+    const D3D11_INPUT_ELEMENT_DESC position = {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0,
+                                               D3D11_INPUT_PER_VERTEX_DATA, 0};
+    ShaderPipeline(kConstantsVS, kConstantsPS, &position, 1).Bind();
+    // Written once at creation and never again, as the game's light block is.
+    ZuBuffer steady;
+    const float blue[4] = {0, 0, 1, 0};
+    const D3D11_SUBRESOURCE_DATA blueData = {blue, 0, 0};
+    ASSERT_TRUE(steady.Create(D3D11_BIND_CONSTANT_BUFFER, sizeof blue, D3D11_USAGE_DEFAULT, &blueData));
+    ZuBuffer mapped; // dynamic: written with Map and discard
+    ASSERT_TRUE(mapped.Create(D3D11_BIND_CONSTANT_BUFFER, sizeof(TwoColours), D3D11_USAGE_DYNAMIC, nullptr));
+    ZuBuffer updated; // default: written with UpdateSubresource
+    ASSERT_TRUE(updated.Create(D3D11_BIND_CONSTANT_BUFFER, sizeof(TwoColours), D3D11_USAGE_DEFAULT, nullptr));
+    Context()->PSSetConstantBuffers(1, 1, &steady.Buffer);
+
+    // Left and right halves, each drawn after its own write of the same buffer.
+    const float left[12] = {-1, -1, 0.5f, -1, 1, 0.5f, 0, -1, 0.5f, 0, 1, 0.5f};
+    const float right[12] = {0, -1, 0.5f, 0, 1, 0.5f, 1, -1, 0.5f, 1, 1, 0.5f};
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    for (ZuBuffer* buffer : {&mapped, &updated}) {
+        SCOPED_TRACE(buffer == &mapped ? "map" : "update");
+        Context()->PSSetConstantBuffers(0, 1, &buffer->Buffer);
+        Clear(0, 0, 0, 1);
+        const TwoColours red = {{1, 0, 0, 1}, {0, 0, 0, 0}};
+        const TwoColours green = {{0, 1, 0, 1}, {0, 0, 0, 0}};
+        buffer->WriteData(&red, sizeof red);
+        d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, left, 12);
+        buffer->WriteData(&green, sizeof green);
+        d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, right, 12);
+        const Image frame = ReadBackBuffer();
+        EXPECT_EQ(frame.At(3, 3), (Rgba{255, 0, 255, 255}));
+        EXPECT_EQ(frame.At(60, 3), (Rgba{0, 255, 255, 255}));
+    }
+
+    // A box rewrites its bytes only: the first colour stays green.
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 0};
+    const D3D11_BOX second = {16, 0, 0, 32, 1, 1};
+    Context()->UpdateSubresource(updated.Buffer, 0, &second, grey, 0, 0);
+    Context()->PSSetConstantBuffers(0, 1, &updated.Buffer);
+    Clear(0, 0, 0, 1);
+    d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, right, 12);
+    const Rgba boxed = ReadBackBuffer().At(60, 3);
+    EXPECT_NEAR(boxed.r, 128, 1);
+    EXPECT_EQ(boxed, (Rgba{boxed.r, 255, 255, 255}));
+
+    // Many frames' worth of writes later, the block written once still holds.
+    const TwoColours nothing = {{0, 0, 0, 1}, {0, 0, 0, 0}};
+    constexpr int kWrites = 200000; // several times the constant space the layer keeps in flight
+    Context()->PSSetConstantBuffers(0, 1, &mapped.Buffer);
+    for (int i = 0; i < kWrites; ++i) {
+        mapped.WriteData(&nothing, sizeof nothing);
+        if (i % 1000 == 0)
+            d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, left, 12);
+    }
+    Clear(0, 0, 0, 1);
+    d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, left, 12);
+    EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(D3D11Window, TheWindowCanGoBeforeTheGpuObjects)
+{
+    // The game's Escape destroys the window first and releases the GPU after.
+    GpuSession gpu(kSize, kSize);
+    ASSERT_TRUE(gpu.Started());
+    DestroyWindow(gpu.Window());
+    const std::uint8_t texel[4] = {9, 8, 7, 6};
+    const D3D11_SUBRESOURCE_DATA data = {texel, 4, 0};
+    ZuTexture texture;
+    ASSERT_TRUE(texture.CreateWithSize(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    ID3D11Resource* resource = nullptr;
+    texture.SRV->GetResource(&resource);
+    EXPECT_EQ(ReadTexture(static_cast<ID3D11Texture2D*>(resource)).At(0, 0), (Rgba{9, 8, 7, 6}));
+    resource->Release();
+}
+
 } // namespace

@@ -64,11 +64,6 @@ struct FormatCase {
 
 const std::vector<std::uint8_t> kTexels(4 * 4 * 4, 200);
 
-std::size_t Find(const Bytes& file, std::initializer_list<std::uint8_t> pattern)
-{
-    return static_cast<std::size_t>(std::search(file.begin(), file.end(), pattern.begin(), pattern.end()) - file.begin());
-}
-
 Bytes HdrText(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 std::vector<FormatCase> Cases()

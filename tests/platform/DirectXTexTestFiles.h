@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,12 @@ inline Bytes Hdr(int width, int height, const std::vector<float>& rgb)
     Bytes out;
     stbi_write_hdr_to_func(AppendTo, &out, width, height, 3, rgb.data());
     return out;
+}
+
+// Offset of the first occurrence of `pattern`, or the file's size.
+inline std::size_t Find(const Bytes& file, std::initializer_list<std::uint8_t> pattern)
+{
+    return static_cast<std::size_t>(std::search(file.begin(), file.end(), pattern.begin(), pattern.end()) - file.begin());
 }
 
 inline void Put32(Bytes& out, std::uint32_t value)

@@ -17,6 +17,7 @@
 #include "game/RayTests.h"
 
 #include "tests/framework/ZuShaderTestSupport.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -508,6 +509,7 @@ TEST_F(C_MapDrawTest, FloorsAndWallsAreHitWhereTheLayoutPutsThem)
 // that draw nothing and are never hit.
 TEST_F(C_MapDrawTest, MissingModelFilesLeaveAnEmptyButWholeField)
 {
+    const WithoutAssets noFiles;
     const C_Map map;
     ASSERT_EQ(ZuModelCache::GetInstance().Entries.size(), 27u) << "the files the field is made of";
     for (const auto& entry : ZuModelCache::GetInstance().Entries) {

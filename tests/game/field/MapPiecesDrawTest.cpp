@@ -15,6 +15,7 @@
 #include "game/MovementHelpers.h"
 
 #include "tests/framework/ZuShaderTestSupport.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <functional>
 #include <memory>
@@ -199,6 +200,7 @@ TEST_F(MapPiecesDrawTest, AFenceShowsTheModelOfItsKind)
 // whole.
 TEST_F(MapPiecesDrawTest, CollisionGeometryIsSubmittedButNeverSeen)
 {
+    const WithoutAssets noFiles; // only the models the test puts in the cache
     const Vector3 at(5, 6, 7);
     const float yaw = -60.0f;
     for (const char* path : CollisionModelPaths) {

@@ -1,6 +1,7 @@
 #include "game/hud/C_HitPointGauge.h"
 
 #include "tests/game/hud/HitPointDisplayTest.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,6 +283,7 @@ TEST_F(C_HitPointGaugeTest, NoGaugeForAPointOnOrBehindTheCameraPlane)
 // nothing. A released gauge draws nothing and still moves its transform.
 TEST_F(C_HitPointGaugeTest, MissingOrReleasedImagesDrawNothing)
 {
+    const WithoutAssets noFiles;
     C_HitPointGauge gauge;
     ASSERT_NE(gauge.GaugeTexture, nullptr);
     ASSERT_EQ(gauge.GaugeTexture->SRV, nullptr);

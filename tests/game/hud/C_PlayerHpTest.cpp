@@ -1,6 +1,7 @@
 #include "game/hud/C_PlayerHp.h"
 
 #include "tests/game/hud/HitPointDisplayTest.h"
+#include "tests/support/WithoutAssets.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ TEST_F(C_PlayerHpTest, HitPointsBelowZeroShowAnEmptyFrame)
 
 TEST_F(C_PlayerHpTest, MissingOrReleasedImagesDrawNothing)
 {
+    const WithoutAssets noFiles;
     C_PlayerHp bar;
     ASSERT_EQ(bar.GaugeTexture->SRV, nullptr);
     ASSERT_EQ(bar.BarTexture->SRV, nullptr);

@@ -2,6 +2,7 @@
 
 #include "framework/ZuTextureCache.h"
 #include "tests/framework/ZuShaderTestSupport.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <memory>
 
@@ -203,6 +204,7 @@ TEST_F(C_ScreenOverlayDrawTest, AfterReleaseTheDrawsSetTheTransformButDrawNothin
 // quads are submitted and show nothing, and the fade still completes on time.
 TEST_F(C_ScreenOverlayDrawTest, AMissingImageDrawsNothingAndTheFadeStillCompletes)
 {
+    const WithoutAssets noFiles;
     C_ScreenOverlay overlay;
     ASSERT_NE(overlay.Texture, nullptr);
     EXPECT_EQ(overlay.Texture->SRV, nullptr);

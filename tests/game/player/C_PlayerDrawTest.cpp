@@ -1,0 +1,153 @@
+#include "framework/ZuModelCache.h"
+#include "game/C_Shadow.h"
+#include "game/player/C_Player.h"
+#include "scene/C_GameScene.h"
+#include "tests/framework/ZuShaderTestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using DirectX::SimpleMath::Matrix;
+using DirectX::SimpleMath::Vector4;
+using shadertest::Pixel;
+
+// The player's models are small squares of their own colours, lit by an
+// ambient 0.5 only; the camera looks through one part's matrix at a time
+// (identity projection), so the part drawn with that matrix shows in the
+// middle of the screen and every other part lies away from it.
+class C_PlayerDrawTest : public shadertest::ShaderTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(64, 64));
+        SetBlend(ZuBlendMode::NoBlend);
+        cbLight& light = Shaders().CBLight.GetData();
+        light.g_AmbientLight = {0.5f, 0.5f, 0.5f};
+        light.g_DL_Color = {0.0f, 0.0f, 0.0f};
+        Shaders().CBLight.Write();
+        Shaders().ModelShader.SetToDevice();
+        Put(C_Player::BodyPath, {1, 0, 0, 1});
+        Put(C_Player::ArmorPath, {0, 1, 0, 1});
+        Put(C_Player::ArmPath, {0, 0, 1, 1});
+        Put(C_Player::LegPath, {1, 1, 0, 1});
+        Put(ShadowModelPaths[ShadowKind::Player], {1, 1, 1, 1});
+        player = new C_Player(&scene);
+    }
+
+    // The models hold GPU meshes, which must go before the device.
+    void TearDown() override
+    {
+        if (player) {
+            player->Release();
+            delete player;
+        }
+        ZuModelCache::GetInstance().Entries.clear();
+    }
+
+    static void Put(const char* path, const Vector4& colour)
+    {
+        std::vector<ZuMeshVertex> vertices;
+        std::vector<ZuMeshFace> faces;
+        shadertest::AppendQuad(vertices, faces, -0.25f, -0.25f, 0.25f, 0.25f);
+        auto model = std::make_unique<ZuModel>();
+        model->Materials.resize(1);
+        model->Materials[0].BaseColor = colour;
+        model->Nodes.resize(1);
+        model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
+        ZuModelCache::GetInstance().Entries[path] = std::move(model);
+    }
+
+    void LookThrough(const Matrix& world)
+    {
+        cbCamera& camera = Shaders().CBCamera.GetData();
+        camera.g_mV = world.Invert();
+        camera.g_mP = Matrix::Identity;
+        Shaders().CBCamera.Write();
+    }
+
+    // The picture of one call, and the draws it issued.
+    Image DrawCounted(const std::function<void()>& draw, std::uint64_t* draws)
+    {
+        Clear();
+        const std::uint64_t before = d3d11_test::GetCounters().Draws;
+        draw();
+        *draws = d3d11_test::GetCounters().Draws - before;
+        return ReadBack();
+    }
+
+    Pixel Middle(const Image& image) { return At(image, 32, 32); }
+
+    C_GameScene scene;
+    C_Player* player = nullptr;
+};
+
+TEST_F(C_PlayerDrawTest, EachPartShowsItsModelUnderItsMatrix)
+{
+    player->Yaw = 30.0f;
+    player->LimbAngle = 20.0f;
+    struct Part {
+        const char* name;
+        const Matrix& world;
+        Pixel lit;
+    };
+    const Part parts[] = {
+        {"body", player->World, {128, 0, 0, 255}},          {"armour", player->ArmorWorld, {0, 128, 0, 255}},
+        {"right arm", player->HandMatrix, {0, 0, 128, 255}}, {"left arm", player->LeftArmWorld, {0, 0, 128, 255}},
+        {"right leg", player->RightLegWorld, {128, 128, 0, 255}}, {"left leg", player->LeftLegWorld, {128, 128, 0, 255}},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        LookThrough(part.world);
+        std::uint64_t draws = 0;
+        const Image frame = DrawCounted([&] { player->Draw(); }, &draws);
+        EXPECT_EQ(draws, 6u); // one subset each; the rope and the scraps have no model here
+        EXPECT_TRUE(shadertest::Near(Middle(frame), part.lit)) << Middle(frame)[0] << " " << Middle(frame)[1] << " "
+                                                               << Middle(frame)[2];
+    }
+}
+
+TEST_F(C_PlayerDrawTest, AHitFlashesTheWholeBodyRedForOneDrawnFrame)
+{
+    LookThrough(player->HandMatrix);
+    std::uint64_t draws = 0;
+    const Pixel plain = Middle(DrawCounted([&] { player->Draw(); }, &draws));
+    player->HitFlash = true;
+    const Pixel flashed = Middle(DrawCounted([&] { player->Draw(); }, &draws));
+    EXPECT_GT(flashed[0], plain[0] + 100);
+    EXPECT_EQ(flashed[2], plain[2]);
+    EXPECT_FALSE(player->HitFlash);
+    EXPECT_TRUE(shadertest::Near(Middle(DrawCounted([&] { player->Draw(); }, &draws)), plain));
+
+    // A dead body still flashes once.
+    player->HitPoints = 0;
+    player->HitFlash = true;
+    EXPECT_GT(Middle(DrawCounted([&] { player->Draw(); }, &draws))[0], plain[0] + 100);
+    EXPECT_FALSE(player->HitFlash);
+}
+
+TEST_F(C_PlayerDrawTest, TheShadowShowsWhileThePlayerLivesOnly)
+{
+    const Matrix below = Matrix::CreateTranslation(0.0f, -1.2f, 0.0f) * player->World;
+    player->Shadow->Update(&below);
+    LookThrough(player->Shadow->World);
+    std::uint64_t draws = 0;
+    const Pixel alive = Middle(DrawCounted([&] { player->DrawShadow(); }, &draws));
+    EXPECT_EQ(draws, 1u);
+    EXPECT_GT(alive[0], 0);
+    player->HitPoints = 0;
+    const Pixel dead = Middle(DrawCounted([&] { player->DrawShadow(); }, &draws));
+    EXPECT_EQ(draws, 0u);
+    EXPECT_EQ(dead, (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(C_PlayerDrawTest, WithoutAnEndOverlayNothingIsDrawnOverTheScreen)
+{
+    std::uint64_t draws = 0;
+    DrawCounted([&] { player->DrawOverlay(); }, &draws);
+    EXPECT_EQ(draws, 0u);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The measures of the field's pieces in their own axes, chosen so that the
+// map's placements make one connected field (the route: ground 0 at world 0,
+// the step up to ground 1 at 15, slope 0 to 34, the small ground at 47, slope 1
+// to 67.2, slope 2 to 86 and the summit at 86.3 with the high ground at 87).
+#pragma once
+
+#include "tools/make_assets/AssetMesh.h"
+
+#include <array>
+#include <vector>
+
+struct SlabShape {
+    float HalfX, HalfZ, Top; // the floor is the top; the collision slab reaches down to 0
+};
+// Placed with its origin 7.95 below the levels 0 and 15.
+inline constexpr SlabShape GroundShape{43.5f, 88.0f, 7.95f};
+// Placed at y 40.1: its top at 47, seven below the top of a jump from box 2.
+inline constexpr SlabShape SmallGroundShape{20.5f, 31.0f, 6.9f};
+
+struct BoxShape {
+    Vec3 Min, Max;
+};
+// Placed at (-50, 84, 300): world x -55..-35, z 279..312, top at 87, under the
+// rope's cut point (-41.2, 90.5, 300).
+inline constexpr BoxShape HighGroundShape{{-5.0f, -3.0f, -21.0f}, {15.0f, 3.0f, 12.0f}};
+// Its front at local z 0 faces -z, where a pushed box comes to rest against it.
+inline constexpr BoxShape StepShape{{-40.0f, -15.0f, 0.0f}, {40.0f, 0.0f, 5.0f}};
+
+// A ramp rising along +z, then a level landing.
+struct SlopeShape {
+    static constexpr float HalfX = 26.0f;
+    static constexpr float FootZ = -72.5f, FootY = 4.2f;
+    static constexpr float LandingStartZ = 22.5f, TopY = 23.2f;
+    static constexpr float LandingEndZ = 70.0f;
+    static constexpr float BottomY = -20.0f; // the drawn solid below the surface
+};
+
+// Placed at (-100, 87.21, 329): the top at world 86.31 over x -168..-35, z 277..385.
+struct SummitShape {
+    static constexpr float TopY = -0.9f, BottomY = -4.0f;
+    static constexpr float MinX = -68.0f, MaxX = 65.0f, MinZ = -52.0f, MaxZ = 56.0f;
+    // The player tests the summit only within 85 of its origin.
+    static constexpr float Reach = 83.5f;
+};
+// The rectangle with the corners beyond Reach cut off, in order round its edge.
+std::vector<Vec3> SummitOutline(float y);
+
+// The invisible walls: long along local z, centred on the origin, base at y 0.
+struct WallShape {
+    const char* File;
+    float Length, Height;
+    static constexpr float HalfThickness = 0.5f;
+};
+inline constexpr std::array<WallShape, 10> WallShapes = {{
+    {"largeCollision.gltf", 176.0f, 20.0f},
+    {"normalCollision.gltf", 86.0f, 20.0f},
+    {"miniCollision.gltf", 48.0f, 20.0f},
+    {"smallCollision.gltf", 24.0f, 15.0f},
+    {"minimamCollision.gltf", 20.0f, 25.0f},
+    {"bigCollision.gltf", 190.0f, 40.0f},
+    // At y -42.3 its top (6.7) blocks a walker on ground 0 but not one on box 1.
+    {"collision.gltf", 126.0f, 49.0f},
+    {"mountainCollision.gltf", 150.0f, 20.0f},
+    {"mountainSideCollision.gltf", 105.0f, 55.0f},
+    // At y -13 its top (95) reaches over the boar at 92.
+    {"mountainRightCollision.gltf", 88.0f, 108.0f},
+}};
