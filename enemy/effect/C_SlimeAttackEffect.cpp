@@ -1,7 +1,47 @@
 #include "enemy/effect/C_SlimeAttackEffect.h"
 
-C_SlimeAttackEffect::C_SlimeAttackEffect() {}
+#include "game/effect/EffectStates.h"
+#include "game/OwnedObjects.h"
+#include "framework/ZuDirect3D.h"
 
-void C_SlimeAttackEffect::Update(const DirectX::SimpleMath::Matrix*) {}
-void C_SlimeAttackEffect::Draw() {}
-void C_SlimeAttackEffect::Release() {}
+using DirectX::SimpleMath::Matrix;
+
+C_SlimeAttackEffect::C_SlimeAttackEffect()
+{
+    Attack = new C_Attack;
+    for (int i = 0; i < ParticleCount; ++i)
+        Particles.push_back(new C_SlimeAttack);
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    AddBlend = d3d.CreateBlendState(ZuBlendMode::Add);
+    AlphaBlend = d3d.CreateBlendState(ZuBlendMode::Alpha);
+}
+
+void C_SlimeAttackEffect::Update(const Matrix* slimeWorld)
+{
+    if (Attack)
+        Attack->Update(slimeWorld);
+    for (C_SlimeAttack* particle : Particles)
+        if (particle)
+            particle->Update(slimeWorld);
+}
+
+void C_SlimeAttackEffect::Draw()
+{
+    BindDepthWrites(false);
+    BindEffectBlend(AddBlend);
+    if (Attack)
+        Attack->Draw();
+    for (C_SlimeAttack* particle : Particles)
+        if (particle)
+            particle->Draw();
+    BindEffectBlend(AlphaBlend);
+    BindDepthWrites(true);
+}
+
+void C_SlimeAttackEffect::Release()
+{
+    ReleaseAndDelete(Attack);
+    ReleaseAll(Particles);
+    ReleaseBlendState(AddBlend);
+    ReleaseBlendState(AlphaBlend);
+}

@@ -16,6 +16,7 @@
 #include "tests/support/GltfTestFiles.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/ScriptedPlay.h"
+#include "tests/support/WithoutAssets.h"
 #include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,11 @@ std::vector<const void*> OwnedObjects(const C_GameScene& scene)
 
 // A game scene built by Init and made the current scene, as the title hands it
 // over; the tests set the player's flags and step its update directly.
+// The scene's timelines and musics, without the field: the generated models
+// would only slow thousands of frames down.
 class GameSceneTest : public testing::Test {
 protected:
+    WithoutAssets noAssets;
     void SetUp() override
     {
         ASSERT_TRUE(play.Started());

@@ -3,6 +3,7 @@
 #include "game/player/C_Player.h"
 #include "scene/C_GameScene.h"
 #include "tests/framework/ZuShaderTestSupport.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <functional>
 #include <memory>
@@ -18,8 +19,11 @@ using shadertest::Pixel;
 // ambient 0.5 only; the camera looks through one part's matrix at a time
 // (identity projection), so the part drawn with that matrix shows in the
 // middle of the screen and every other part lies away from it.
+// The player's parts drawn from the tests' own models; the generated ones,
+// the rope and the sword's would stay in the caches.
 class C_PlayerDrawTest : public shadertest::ShaderTest {
 protected:
+    WithoutAssets noAssets;
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(Start(64, 64));

@@ -1,0 +1,186 @@
+// What the slime tests share: a game scene of their own made the current scene,
+// with an emptied field map that each test fills with small models of its own,
+// a player far away, a camera, and an audio engine that mixes into memory, all
+// in an empty scratch folder (so every Data/ file is missing until a test
+// writes it).
+#pragma once
+
+#include "enemy/slime/C_Slime.h"
+#include "framework/ZuAudioManager.h"
+#include "game/camera/C_Camera.h"
+#include "game/field/C_Map.h"
+#include "game/gimmick/C_GimmickManager.h"
+#include "game/player/C_Player.h"
+#include "platform/CRuntime.h"
+#include "scene/C_GameScene.h"
+#include "scene/C_SceneManager.h"
+#include "tests/enemy/effect/EffectTestSupport.h"
+#include "tests/support/WavFile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace slimetest {
+
+using effecttest::Matrix;
+using effecttest::Vector3;
+
+inline constexpr int Rate = 48000;
+inline constexpr std::size_t SamplesPerFrame = Rate / 60;
+inline const Vector3 FarAway(500.0f, 0.0f, 500.0f);
+
+// A one-material model of `vertices` and `faces`, put in the cache under `path`.
+inline ZuModel* PutModel(const std::string& path, const std::vector<ZuMeshVertex>& vertices,
+                         const std::vector<ZuMeshFace>& faces)
+{
+    auto model = std::make_unique<ZuModel>();
+    model->Materials.resize(1);
+    model->Materials[0].BaseColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    model->Nodes.resize(1);
+    model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, static_cast<unsigned>(faces.size())}});
+    ZuModel* raw = model.get();
+    ZuModelCache::GetInstance().Entries[path] = std::move(model);
+    return raw;
+}
+
+// A floor at the model's y 0, `half` to every side of its origin, facing up.
+inline ZuModel* PutFloor(const std::string& path, float half)
+{
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    shadertest::AppendQuad(vertices, faces, -half, -half, half, half);
+    for (ZuMeshVertex& v : vertices) {
+        v.Pos[2] = v.Pos[1];
+        v.Pos[1] = 0.0f;
+    }
+    return PutModel(path, vertices, faces);
+}
+
+// A wall in the model's x-y plane at `z`, `half` to every side of the z axis,
+// facing -z.
+inline ZuModel* PutWall(const std::string& path, float half, float z = 0.0f)
+{
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    shadertest::AppendQuad(vertices, faces, -half, -half, half, half);
+    for (ZuMeshVertex& v : vertices)
+        v.Pos[2] = z;
+    return PutModel(path, vertices, faces);
+}
+
+// A sine of 0.1 s at `path`.
+inline void WriteSound(const std::string& path)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const auto bytes = wavfile::Encode({wavfile::kPcm, 1, Rate, 16, false},
+                                       wavfile::Sine(500.0, Rate, Rate / 10, 0.25f));
+    gltftest::WriteFile(path, bytes.data(), bytes.size());
+}
+
+inline bool Playing(const ZuSoundInstanceHandle& sound)
+{
+    return sound && sound->Instance && sound->Instance->GetState() == DirectX::PLAYING;
+}
+
+// The slime's own fields as a state step takes them.
+struct StateFields {
+    Matrix World;
+    bool Attacking = false;
+    float FallSpeed = 0.0f;
+    bool Airborne = false;
+    int HitPoints = 3;
+    float Alpha = 1.0f;
+    bool Lunge = false;
+    int LungeCounter = 0;
+    ZuSoundInstanceHandle SlimeSound;
+    ZuSoundInstanceHandle DeathSound;
+
+    // One step of `state`; the state it returns is owned by the caller.
+    template <class State>
+    std::unique_ptr<C_State> Step(State& state)
+    {
+        return std::unique_ptr<C_State>(state.Update(World, Attacking, FallSpeed, Airborne, HitPoints, Alpha, Lunge,
+                                                     LungeCounter, SlimeSound, DeathSound));
+    }
+};
+
+class SlimeTest : public effecttest::EffectTest {
+protected:
+    void SetUp() override
+    {
+        effecttest::EffectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        DirectX::AudioTest::SetManualRendering(true, Rate);
+        ZuAudioManager::GetInstance().Init();
+        ASSERT_TRUE(ZuAudioManager::GetInstance().Engine);
+        WriteSound(C_Slime::SlimeSoundPath);
+        WriteSound(C_Slime::DeathSoundPath);
+
+        scene.Map = new C_Map();
+        scene.Map->Release(); // every test places its own pieces
+        scene.Player = new C_Player(&scene);
+        PlacePlayer(FarAway);
+        scene.Camera = new C_Camera(&scene);
+        C_SceneManager& manager = C_SceneManager::GetInstance();
+        manager.Current = &scene;
+        manager.Next = &scene;
+    }
+
+    void TearDown() override
+    {
+        C_SceneManager& manager = C_SceneManager::GetInstance();
+        manager.Current = nullptr;
+        manager.Next = nullptr;
+        for (C_Slime*& slime : slimes) {
+            slime->Release();
+            delete slime;
+        }
+        slimes.clear();
+        if (scene.Camera)
+            scene.Camera->ReleaseBars();
+        delete scene.Camera;
+        scene.Camera = nullptr;
+        ReleaseAndDelete(scene.Player);
+        ReleaseAndDelete(scene.GimmickManager);
+        ReleaseAndDelete(scene.Map);
+        ZuAudioManager::GetInstance().Release();
+        DirectX::AudioTest::SetManualRendering(false);
+        effecttest::EffectTest::TearDown();
+    }
+
+    template <class Object>
+    static void ReleaseAndDelete(Object*& object)
+    {
+        if (object)
+            object->Release();
+        delete object;
+        object = nullptr;
+    }
+
+    void PlacePlayer(const Vector3& position) { scene.Player->World = Matrix::CreateTranslation(position); }
+
+    // A wandering slime at `position` whose state draws these three random numbers.
+    C_Slime& MakeSlime(const Vector3& position, std::initializer_list<int> draws = {4, 0, 4})
+    {
+        crt::FeedRandForTest(draws);
+        slimes.push_back(new C_Slime(&scene, &position));
+        return *slimes.back();
+    }
+
+    // What a game frame does to the slimes: their updates, then the audio layer's turn.
+    void Frame()
+    {
+        for (C_Slime* slime : slimes)
+            slime->Update();
+        ZuAudioManager& audio = ZuAudioManager::GetInstance();
+        audio.Engine->Render(SamplesPerFrame);
+        audio.Update();
+    }
+
+    C_GameScene scene;
+    std::vector<C_Slime*> slimes;
+};
+
+} // namespace slimetest
