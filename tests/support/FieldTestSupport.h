@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -168,6 +169,31 @@ public:
     C_GameScene Scene;
 };
 
+// Replaces the test field's empty map by the whole field as the generated asset
+// tree builds it, read from the repository root (VOYARA_SOURCE_DIR); the
+// working directory stays where it is. False, with the map left empty, when
+// there is no asset tree.
+inline bool LoadGeneratedField(TestField& field)
+{
+    const char* root = std::getenv("VOYARA_SOURCE_DIR");
+    if (!root || !std::filesystem::exists(std::filesystem::path(root) / "Data/Map"))
+        return false;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    field.Scene.Map->Release();
+    delete field.Scene.Map;
+    // The empty map left its pieces' models in the cache as failed loads, which
+    // are never tried again: let the field's files be read afresh.
+    auto& entries = ZuModelCache::GetInstance().Entries;
+    std::erase_if(entries, [](const auto& entry) {
+        const bool fieldPiece = entry.first.starts_with("Data/Map/") || entry.first.starts_with("Data/Sky/");
+        return fieldPiece && entry.second->Nodes.empty();
+    });
+    field.Scene.Map = new C_Map();
+    std::filesystem::current_path(here);
+    return true;
+}
+
 // For objects that need no device: the scratch folder, an empty model cache
 // and the test field.
 class FieldTest : public testing::Test {
@@ -192,6 +218,32 @@ protected:
     TestField field;
     C_GameScene& scene = field.Scene;
     std::filesystem::path previousFolder;
+};
+
+// For objects that draw or need the device (the boar's effects): the device and
+// shaders, the scratch folder, an empty model cache (see effecttest::EffectTest)
+// and the test field. A derived fixture lets go of its objects before calling
+// this TearDown.
+class DrawnFieldTest : public effecttest::EffectTest {
+protected:
+    void SetUp() override
+    {
+        effecttest::EffectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        field.Start();
+    }
+
+    void TearDown() override
+    {
+        field.Stop();
+        effecttest::EffectTest::TearDown();
+    }
+
+    C_Map& Map() { return *scene.Map; }
+
+    TestField field;
+    C_GameScene& scene = field.Scene;
 };
 
 // Objects are held the way their owners hold them: released, then deleted.

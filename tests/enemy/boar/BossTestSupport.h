@@ -59,14 +59,13 @@ public:
     static inline int Alive = 0;
 };
 
-class BossTest : public effecttest::EffectTest {
+class BossTest : public fieldtest::DrawnFieldTest {
 protected:
     void SetUp() override
     {
-        effecttest::EffectTest::SetUp();
+        fieldtest::DrawnFieldTest::SetUp();
         if (HasFatalFailure())
             return;
-        field.Start();
         scene.Player = new C_Player(&scene);
         scene.GimmickManager = new C_GimmickManager(&scene);
         ReleaseAll(Rocks());
@@ -78,8 +77,7 @@ protected:
         boss.reset();
         ReleaseAndDelete(scene.GimmickManager);
         ReleaseAndDelete(scene.Player);
-        field.Stop();
-        effecttest::EffectTest::TearDown();
+        fieldtest::DrawnFieldTest::TearDown();
     }
 
     // A new boar; `heading` and `framesLeft` pick its first wandering (the
@@ -109,7 +107,6 @@ protected:
         return dynamic_cast<State*>(boss->State);
     }
 
-    C_Map& Map() { return *scene.Map; }
     C_Player& Player() { return *scene.Player; }
     std::vector<C_Rock*>& Rocks() { return scene.GimmickManager->Rocks; }
 
@@ -139,8 +136,6 @@ protected:
         }
     }
 
-    fieldtest::TestField field;
-    C_GameScene& scene = field.Scene;
     effecttest::Owned<C_Boss> boss;
 };
 

@@ -222,31 +222,28 @@ namespace {
 constexpr int BoxDraws = 1, BoxHullDraws = 2, BridgeDraws = 4, BridgeHullDraws = 8, RockDraws = 16,
               FragmentDraws = 32;
 
-class C_GimmickManagerDrawTest : public effecttest::EffectTest {
+class C_GimmickManagerDrawTest : public fieldtest::DrawnFieldTest {
 protected:
     void SetUp() override
     {
-        effecttest::EffectTest::SetUp();
+        fieldtest::DrawnFieldTest::SetUp();
         if (HasFatalFailure())
             return;
-        field.Start();
         fieldtest::PutCountedModel(C_Box::ModelPath, BoxDraws);
         fieldtest::PutCountedModel(C_Box::CollisionModelPath, BoxHullDraws);
         fieldtest::PutCountedModel(C_Bridge::ModelPath, BridgeDraws);
         fieldtest::PutCountedModel(C_Bridge::CollisionModelPath, BridgeHullDraws);
         fieldtest::PutCountedModel(C_Rock::ModelPath, RockDraws);
         fieldtest::PutCountedModel(C_Fragment::ModelPath, FragmentDraws);
-        gimmicks.reset(new C_GimmickManager(&field.Scene));
+        gimmicks.reset(new C_GimmickManager(&scene));
     }
 
     void TearDown() override
     {
         gimmicks.reset();
-        field.Stop();
-        effecttest::EffectTest::TearDown();
+        fieldtest::DrawnFieldTest::TearDown();
     }
 
-    fieldtest::TestField field;
     fieldtest::Owned<C_GimmickManager> gimmicks;
 };
 
