@@ -6,6 +6,7 @@
 #include "platform/CRuntime.h"
 #include "platform/Win32.h"
 #include "scene/C_SceneManager.h"
+#include "scene/C_TitleScene.h"
 
 namespace {
 
@@ -57,8 +58,12 @@ void C_Application::Run()
 {
     if (!Init(kClientWidth, kClientHeight))
         return;
-    // The first title scene is handed to the scene manager here, before the first
-    // frame's start time is taken, so its loading never shortens a frame's sleep.
+    // The first title scene is built before the first frame's start time is taken,
+    // so its loading never shortens a frame's sleep. It is built before the scene
+    // manager is first used: the manager, made second, is destroyed first at exit
+    // and deletes the last scene while the caches and the audio are still there.
+    auto* title = new C_TitleScene();
+    C_SceneManager::GetInstance().ChangeScene(title);
     MainLoop();
     Release();
 }
@@ -68,23 +73,29 @@ void C_Application::MainLoop()
     const DWORD frameIntervalMs = kMillisecondsPerSecond / static_cast<DWORD>(MaxFps);
     for (;;) {
         const DWORD frameStartMs = timeGetTime();
-        Window.ProcessMessage();
-        // Escape or the close box destroyed the window during the dispatch: this
-        // frame runs nothing more.
-        if (!Window.Hwnd)
+        if (!RunFrame())
             break;
-        // Before the scene: drops the sounds that stopped or were paused.
-        ZuAudioManager::GetInstance().Update();
-        C_SceneManager::GetInstance().Update();
-        // Sync interval 0: no wait for the vertical blank; the limiter below keeps the pace.
-        if (IDXGISwapChain* swapChain = ZuDirect3D::GetInstance().SwapChain)
-            swapChain->Present(0, 0);
-
         // Unsigned difference: right across a wrap of the millisecond counter.
         const DWORD elapsedMs = timeGetTime() - frameStartMs;
         if (elapsedMs < frameIntervalMs)
             Sleep(frameIntervalMs - elapsedMs);
     }
+}
+
+bool C_Application::RunFrame()
+{
+    Window.ProcessMessage();
+    // Escape or the close box destroyed the window during the dispatch: this
+    // frame runs nothing more.
+    if (!Window.Hwnd)
+        return false;
+    // Before the scene: drops the sounds that stopped or were paused.
+    ZuAudioManager::GetInstance().Update();
+    C_SceneManager::GetInstance().Update();
+    // Sync interval 0: no wait for the vertical blank; the limiter keeps the pace.
+    if (IDXGISwapChain* swapChain = ZuDirect3D::GetInstance().SwapChain)
+        swapChain->Present(0, 0);
+    return true;
 }
 
 void C_Application::Release()

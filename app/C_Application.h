@@ -26,6 +26,10 @@ public:
     // The frame loop of Run: one frame per pass until the window has been destroyed.
     void MainLoop();
 
+    // One frame of the loop, without the limiter: the messages, then (unless they
+    // destroyed the window, which gives false) the audio, the scene and the present.
+    bool RunFrame();
+
     // The releases after the loop; each finds nothing to do a second time.
     void Release();
 

@@ -182,7 +182,7 @@ void ReadNodes(const tinygltf::Model& gltf, ZuGLTFModel& model)
             if (InTable(child, model.Nodes) && links.Link(static_cast<int>(i), child))
                 to.Children.push_back(model.Nodes[child]);
         to.LocalTransform = LocalTransformOf(from);
-        to.HasMesh = InTable(from.mesh, gltf.meshes);
+        to.HasMesh = from.mesh >= 0;
     }
 }
 
@@ -397,12 +397,13 @@ void MergeMesh(std::vector<std::shared_ptr<GLTFPrimitive>>& primitives, ZuGLTFNo
     }
 }
 
-// One merged triangle list for every node that carries a mesh.
+// One merged triangle list for every node that carries a mesh. A mesh index
+// past the mesh table leaves the node meshed but with nothing to draw.
 void ReadMeshes(const tinygltf::Model& gltf, ZuGLTFModel& model)
 {
     for (std::size_t i = 0; i < gltf.nodes.size(); ++i) {
         ZuGLTFNode& node = *model.Nodes[i];
-        if (!node.HasMesh) continue;
+        if (!node.HasMesh || !InTable(gltf.nodes[i].mesh, gltf.meshes)) continue;
         std::vector<std::shared_ptr<GLTFPrimitive>> primitives;
         for (const tinygltf::Primitive& from : gltf.meshes[gltf.nodes[i].mesh].primitives) {
             auto primitive = std::make_shared<GLTFPrimitive>();

@@ -11,6 +11,10 @@
 #include <vector>
 
 struct ZuGLTFNode {
+    // Frees the subtree that only this node owns without recursing once per
+    // level, so that a file with a very deep hierarchy cannot exhaust the stack.
+    ~ZuGLTFNode();
+
     std::string Name;
     int Index = 0;  // position in ZuGLTFModel::Nodes, which is the glTF index
     // Shared with ZuGLTFModel::Nodes. A valid file's nodes form a tree; the loader

@@ -1,7 +1,8 @@
 // The immediate context: what is bound, per stage and slot, and how a draw or
 // clear turns it into OpenGL calls. Each bound object holds a reference. What
-// was last applied to GL is cached, so a draw only issues the GL calls for what
-// changed since the previous draw.
+// was last applied to GL is cached, across frames too, so a draw only issues
+// the GL calls for what changed since the previous draw, and a clear of a bound
+// target clears it where it is, in the same batch of work as the draws.
 #include "platform/D3D11Objects.h"
 
 #include <algorithm>
@@ -220,7 +221,10 @@ public:
     // ---- input assembler ----
     void IASetInputLayout(ID3D11InputLayout* layout) override
     {
-        Rebind(layout_, static_cast<InputLayout*>(layout));
+        auto* value = static_cast<InputLayout*>(layout);
+        if (value == layout_)
+            return;
+        Rebind(layout_, value);
         vertexInputDirty_ = true;
     }
     void IAGetInputLayout(ID3D11InputLayout** out) override { GiveOut(layout_, out); }
@@ -230,11 +234,15 @@ public:
         if (start >= kVertexSlots || count > kVertexSlots - start || (count > 0 && (!strides || !offsets)))
             return;
         for (UINT i = 0; i < count; ++i) {
-            Rebind(vertexBuffers_[start + i], buffers ? static_cast<Buffer*>(buffers[i]) : nullptr);
-            strides_[start + i] = strides[i];
-            offsets_[start + i] = offsets[i];
+            const UINT slot = start + i;
+            Buffer* buffer = buffers ? static_cast<Buffer*>(buffers[i]) : nullptr;
+            if (buffer == vertexBuffers_[slot] && strides[i] == strides_[slot] && offsets[i] == offsets_[slot])
+                continue;
+            Rebind(vertexBuffers_[slot], buffer);
+            strides_[slot] = strides[i];
+            offsets_[slot] = offsets[i];
+            vertexInputDirty_ = true;
         }
-        vertexInputDirty_ = true;
     }
     void IAGetVertexBuffers(UINT start, UINT count, ID3D11Buffer** out, UINT* strides, UINT* offsets) override
     {
@@ -368,8 +376,12 @@ public:
         buffer->Mapped = false;
         if (buffer->Desc.Usage != D3D11_USAGE_DYNAMIC)
             return;
-        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->Name);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, 0, buffer->Desc.ByteWidth, buffer->Cpu.data());
+        if (buffer->Desc.BindFlags & D3D11_BIND_CONSTANT_BUFFER) {
+            buffer->Constants = Runtime().Constants->Write(buffer->Cpu.data(), buffer->Cpu.size());
+        } else {
+            glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->Name);
+            glBufferSubData(GL_COPY_WRITE_BUFFER, 0, buffer->Desc.ByteWidth, buffer->Cpu.data());
+        }
         buffer->IndexRanges.clear();
         ++MutableCounters().BufferUploads;
     }
@@ -414,18 +426,27 @@ public:
         ++MutableCounters().Draws;
     }
 
+    // A bound target is cleared in the draw framebuffer as it stands; any other
+    // view is attached to the scratch framebuffer for its clear.
     void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4]) override
     {
         if (!view || !color)
             return;
-        ForgetAppliedState();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Runtime().ScratchFbo);
-        static_cast<RenderTargetView*>(view)->Attach(GL_COLOR_ATTACHMENT0);
+        auto* rtv = static_cast<RenderTargetView*>(view);
+        GlRuntime& rt = Runtime();
+        ClaimCache();
+        UnmaskForClear();
+        const UINT bound = static_cast<UINT>(std::find(targets_, targets_ + kTargets, rtv) - targets_);
+        if (bound < kTargets && ApplyTargets(rt)) {
+            glClearBufferfv(GL_COLOR, static_cast<GLint>(bound), color);
+            return;
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.ScratchFbo);
+        rtv->Attach(GL_COLOR_ATTACHMENT0);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearBufferfv(GL_COLOR, 0, color);
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.DrawFbo);
     }
 
     void ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) override
@@ -433,14 +454,16 @@ public:
         if (!view || !(flags & (D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL)))
             return;
         auto* dsv = static_cast<DepthStencilView*>(view);
+        GlRuntime& rt = Runtime();
+        ClaimCache();
+        UnmaskForClear();
+        const bool inPlace = dsv == depthTarget_ && ApplyTargets(rt);
+        if (!inPlace) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.ScratchFbo);
+            dsv->Attach();
+            glDrawBuffer(GL_NONE);
+        }
         const bool hasStencil = dsv->Texture->Storage == GL_DEPTH24_STENCIL8;
-        ForgetAppliedState();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Runtime().ScratchFbo);
-        dsv->Attach();
-        glDrawBuffer(GL_NONE);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xff);
         const GLfloat clearDepth = std::clamp(depth, 0.0f, 1.0f);
         const GLint clearStencil = stencil;
         if ((flags & D3D11_CLEAR_DEPTH) && (flags & D3D11_CLEAR_STENCIL) && hasStencil)
@@ -449,7 +472,10 @@ public:
             glClearBufferfv(GL_DEPTH, 0, &clearDepth);
         else if (hasStencil)
             glClearBufferiv(GL_STENCIL, 0, &clearStencil);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, dsv->Attachment(), GL_TEXTURE_2D, 0, 0);
+        if (!inPlace) {
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, dsv->Attachment(), GL_TEXTURE_2D, 0, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.DrawFbo);
+        }
     }
 
 private:
@@ -507,10 +533,15 @@ private:
             begin = box->left;
             end = box->right;
         }
-        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.Name);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, source);
         if (!buffer.Cpu.empty())
             std::memcpy(buffer.Cpu.data() + begin, source, end - begin);
+        if (buffer.Desc.BindFlags & D3D11_BIND_CONSTANT_BUFFER) {
+            // The bytes outside the box keep their values: the whole copy goes to fresh space.
+            buffer.Constants = Runtime().Constants->Write(buffer.Cpu.data(), buffer.Cpu.size());
+        } else {
+            glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.Name);
+            glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, source);
+        }
         buffer.IndexRanges.clear();
         ++MutableCounters().BufferUploads;
     }
@@ -625,7 +656,36 @@ private:
         return range;
     }
 
-    bool CacheValid() const { return Runtime().StateOwner == this; }
+    // Makes the cache this context's; what another user of GL left is unknown.
+    void ClaimCache()
+    {
+        GlRuntime& rt = Runtime();
+        if (rt.StateOwner == this)
+            return;
+        applied_ = Applied{};
+        vertexInputDirty_ = true;
+        rt.StateOwner = this;
+    }
+
+    // Clears write every channel and ignore the scissor, whatever the states say;
+    // the states are applied again by the next draw only where the clear changed them.
+    void UnmaskForClear()
+    {
+        GlRuntime& rt = Runtime();
+        if (!applied_.BlendKnown || applied_.ColorMask != D3D11_COLOR_WRITE_ENABLE_ALL) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            applied_.BlendKnown = false;
+        }
+        if (!applied_.DepthKnown || !applied_.DepthWrites) {
+            glDepthMask(GL_TRUE);
+            applied_.DepthKnown = false;
+        }
+        if (!applied_.RasterizerKnown || rt.ScissorOn) {
+            glDisable(GL_SCISSOR_TEST);
+            rt.ScissorOn = false;
+            applied_.RasterizerKnown = false;
+        }
+    }
 
     // Applies everything bound to GL; false when nothing can be drawn.
     bool Prepare()
@@ -633,11 +693,7 @@ private:
         if (!vs_ || !ps_)
             return false;
         GlRuntime& rt = Runtime();
-        if (!CacheValid()) {
-            applied_ = Applied{};
-            vertexInputDirty_ = true;
-            rt.StateOwner = this;
-        }
+        ClaimCache();
         const GLuint program = vs_->ProgramWith(*ps_);
         if (!program)
             return false;
@@ -705,6 +761,7 @@ private:
         SetEnabled(GL_DEPTH_CLAMP, !d.DepthClipEnable);
         // No scissor rectangles are set, and Direct3D's default one is empty.
         SetEnabled(GL_SCISSOR_TEST, d.ScissorEnable);
+        Runtime().ScissorOn = d.ScissorEnable;
         glScissor(0, 0, 0, 0);
         const bool bias = d.DepthBias != 0 || d.SlopeScaledDepthBias != 0.0f;
         SetEnabled(GL_POLYGON_OFFSET_FILL, bias);
@@ -722,7 +779,8 @@ private:
         const D3D11_DEPTH_STENCIL_DESC& d = depthStencil_ ? depthStencil_->Desc : kDefaultDepthStencil;
         SetEnabled(GL_DEPTH_TEST, d.DepthEnable);
         glDepthFunc(GlComparison(d.DepthFunc));
-        glDepthMask(d.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL ? GL_TRUE : GL_FALSE);
+        applied_.DepthWrites = d.DepthWriteMask == D3D11_DEPTH_WRITE_MASK_ALL;
+        glDepthMask(applied_.DepthWrites ? GL_TRUE : GL_FALSE);
         glDisable(GL_STENCIL_TEST);
         applied_.Depth = serial;
         applied_.DepthKnown = true;
@@ -744,6 +802,7 @@ private:
         const BYTE mask = rt.RenderTargetWriteMask;
         glColorMask(mask & D3D11_COLOR_WRITE_ENABLE_RED, mask & D3D11_COLOR_WRITE_ENABLE_GREEN,
                     mask & D3D11_COLOR_WRITE_ENABLE_BLUE, mask & D3D11_COLOR_WRITE_ENABLE_ALPHA);
+        applied_.ColorMask = mask;
         SetEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE, blend_ && blend_->Desc.AlphaToCoverageEnable);
         glBlendColor(blendFactor_[0], blendFactor_[1], blendFactor_[2], blendFactor_[3]);
         applied_.Blend = serial;
@@ -751,6 +810,9 @@ private:
         applied_.BlendKnown = true;
     }
 
+    // Re-specifies only the attribute locations whose buffer, stride, offset or
+    // format changed, and turns off only the ones that were on; a location left
+    // off reads zeros, as an empty Direct3D input does.
     void ApplyVertexInput()
     {
         const std::uint64_t indexSerial = SerialOf(indexBuffer_);
@@ -762,65 +824,103 @@ private:
         if (!vertexInputDirty_)
             return;
         vertexInputDirty_ = false;
+        if (!applied_.AttributesKnown) {
+            for (GLuint location = 0; location < kAttributeLocations; ++location) {
+                glDisableVertexAttribArray(location);
+                glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 0.0f);
+            }
+            applied_.EnabledAttributes = 0;
+            applied_.ArrayBuffer = 0;
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            applied_.AttributesKnown = true;
+        }
         std::uint32_t enabled = 0;
         if (layout_) {
             for (const VertexAttribute& a : layout_->Attributes) {
                 const Buffer* buffer = vertexBuffers_[a.Slot];
                 if (!buffer || !buffer->Name || a.Location >= kAttributeLocations)
                     continue;
-                glBindBuffer(GL_ARRAY_BUFFER, buffer->Name);
-                const auto* pointer = reinterpret_cast<const void*>(std::uintptr_t(offsets_[a.Slot]) + a.Offset);
-                const auto stride = static_cast<GLsizei>(strides_[a.Slot]);
+                const std::uint32_t bit = 1u << a.Location;
+                enabled |= bit;
+                const AppliedAttribute wanted = {buffer->Serial, strides_[a.Slot], offsets_[a.Slot] + a.Offset,
+                                                 a.Components, a.Type, a.Normalized, a.Integer, a.Divisor};
+                AppliedAttribute& current = applied_.Attributes[a.Location];
+                const bool on = (applied_.EnabledAttributes & bit) != 0;
+                if (on && current == wanted)
+                    continue;
+                if (applied_.ArrayBuffer != buffer->Name) {
+                    glBindBuffer(GL_ARRAY_BUFFER, buffer->Name);
+                    applied_.ArrayBuffer = buffer->Name;
+                }
+                const auto* pointer = reinterpret_cast<const void*>(std::uintptr_t(wanted.Offset));
+                const auto stride = static_cast<GLsizei>(wanted.Stride);
                 if (a.Integer)
                     glVertexAttribIPointer(a.Location, a.Components, a.Type, stride, pointer);
                 else
                     glVertexAttribPointer(a.Location, a.Components, a.Type, a.Normalized, stride, pointer);
-                glVertexAttribDivisor(a.Location, a.Divisor);
-                glEnableVertexAttribArray(a.Location);
-                enabled |= 1u << a.Location;
+                if (!on || current.Divisor != a.Divisor)
+                    glVertexAttribDivisor(a.Location, a.Divisor);
+                if (!on)
+                    glEnableVertexAttribArray(a.Location);
+                current = wanted;
             }
         }
         for (GLuint location = 0; location < kAttributeLocations; ++location) {
-            if (enabled & (1u << location))
+            const std::uint32_t bit = 1u << location;
+            if (!(applied_.EnabledAttributes & bit) || (enabled & bit))
                 continue;
             glDisableVertexAttribArray(location);
-            glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 0.0f); // an empty slot reads zeros
+            glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 0.0f);
         }
+        applied_.EnabledAttributes = enabled;
     }
 
     void ApplyConstants()
     {
+        GlConstantRing& ring = *Runtime().Constants;
         for (UINT slot = 0; slot < kConstantSlots; ++slot) {
-            const Buffer* buffer = constants_[VS][slot] ? constants_[VS][slot] : constants_[PS][slot];
+            Buffer* buffer = constants_[VS][slot] ? constants_[VS][slot] : constants_[PS][slot];
             if (buffer && !(buffer->Desc.BindFlags & D3D11_BIND_CONSTANT_BUFFER))
                 buffer = nullptr;
-            const std::uint64_t serial = SerialOf(buffer);
-            if (applied_.ConstantsKnown && applied_.Constants[slot] == serial)
+            if (buffer && !ring.Holds(buffer->Constants))
+                buffer->Constants = ring.Write(buffer->Cpu.data(), buffer->Cpu.size());
+            const AppliedConstants wanted = {SerialOf(buffer), buffer ? buffer->Constants.Name : 0,
+                                             buffer ? buffer->Constants.Offset : 0};
+            if (applied_.ConstantsKnown && applied_.Constants[slot] == wanted)
                 continue;
-            glBindBufferBase(GL_UNIFORM_BUFFER, slot, buffer ? buffer->Name : 0);
-            applied_.Constants[slot] = serial;
+            if (buffer)
+                glBindBufferRange(GL_UNIFORM_BUFFER, slot, wanted.Name, wanted.Offset, buffer->Desc.ByteWidth);
+            else
+                glBindBufferBase(GL_UNIFORM_BUFFER, slot, 0);
+            applied_.Constants[slot] = wanted;
         }
         applied_.ConstantsKnown = true;
     }
 
+    // Binds a unit's texture only when it changed; the zero texture goes back on a
+    // target only when the unit's texture moves to another target.
     void ApplyTextures(GlRuntime& rt)
     {
         for (UINT unit = 0; unit < kTextureUnits; ++unit) {
             const ShaderResourceView* view = resources_[unit];
-            const std::uint64_t serial = SerialOf(view);
+            const Texture2D* texture = view ? view->Texture : nullptr;
+            const std::uint64_t serial = SerialOf(texture);
             if (applied_.TexturesKnown && applied_.Textures[unit] == serial)
                 continue;
             glActiveTexture(GL_TEXTURE0 + unit);
-            const GLenum previous = applied_.TexturesKnown ? applied_.TextureTargets[unit] : GL_NONE;
-            if (previous != GL_NONE)
-                glBindTexture(previous, rt.ZeroTextures[ZeroIndexOf(previous)]);
-            if (!applied_.TexturesKnown)
+            const GLenum target = texture ? texture->Target : GL_NONE;
+            if (!applied_.TexturesKnown) {
                 for (int i = 0; i < 3; ++i)
                     glBindTexture(ZeroTextureTarget(i), rt.ZeroTextures[i]);
-            if (view)
-                glBindTexture(view->Texture->Target, view->Texture->Name);
+            } else {
+                const GLenum previous = applied_.TextureTargets[unit];
+                if (previous != GL_NONE && previous != target)
+                    glBindTexture(previous, rt.ZeroTextures[ZeroIndexOf(previous)]);
+            }
+            if (texture)
+                glBindTexture(target, texture->Name);
             applied_.Textures[unit] = serial;
-            applied_.TextureTargets[unit] = view ? view->Texture->Target : GL_NONE;
+            applied_.TextureTargets[unit] = target;
         }
         applied_.TexturesKnown = true;
         // Every texture reads through pixel sampler 0.
@@ -861,6 +961,23 @@ private:
     bool vertexInputDirty_ = true;
 
     // What GL holds now, by object serial; valid while this context owns the cache.
+    struct AppliedAttribute {
+        std::uint64_t Buffer;
+        UINT Stride;
+        UINT Offset; // of the slot plus the element's
+        GLint Components;
+        GLenum Type;
+        GLboolean Normalized;
+        bool Integer;
+        UINT Divisor;
+        bool operator==(const AppliedAttribute&) const = default;
+    };
+    struct AppliedConstants {
+        std::uint64_t Buffer;
+        GLuint Name;
+        GLintptr Offset;
+        bool operator==(const AppliedConstants&) const = default;
+    };
     struct Applied {
         GLuint Program = 0;
         std::uint64_t Targets[kTargets + 1] = {};
@@ -870,8 +987,14 @@ private:
         std::uint64_t Rasterizer = 0, Depth = 0, Blend = 0, Index = 0, Sampler = 0;
         bool RasterizerKnown = false, DepthKnown = false, BlendKnown = false, IndexKnown = false, SamplerKnown = false;
         FLOAT BlendFactor[4] = {};
-        std::uint64_t Constants[kConstantSlots] = {};
+        BYTE ColorMask = 0;
+        bool DepthWrites = false;
+        AppliedConstants Constants[kConstantSlots] = {};
         bool ConstantsKnown = false;
+        AppliedAttribute Attributes[kAttributeLocations] = {};
+        std::uint32_t EnabledAttributes = 0;
+        GLuint ArrayBuffer = 0;
+        bool AttributesKnown = false;
         std::uint64_t Textures[kTextureUnits] = {};
         GLenum TextureTargets[kTextureUnits] = {};
         bool TexturesKnown = false;

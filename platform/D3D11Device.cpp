@@ -574,13 +574,18 @@ HRESULT Device::CreateBuffer(const D3D11_BUFFER_DESC* pDesc, const D3D11_SUBRESO
     auto* buffer = new Buffer(this, d);
     const void* initial = pInitialData ? pInitialData->pSysMem : nullptr;
     // Staging buffers live on the CPU, dynamic ones are written there and sent
-    // at Unmap, and index buffers keep a copy so draws can check their indices.
-    if (d.Usage == D3D11_USAGE_STAGING || d.Usage == D3D11_USAGE_DYNAMIC || (d.BindFlags & D3D11_BIND_INDEX_BUFFER)) {
+    // at Unmap, index buffers keep a copy so draws can check their indices, and
+    // constant buffers one that each write sends whole to the constant ring.
+    const bool constants = (d.BindFlags & D3D11_BIND_CONSTANT_BUFFER) != 0;
+    if (d.Usage == D3D11_USAGE_STAGING || d.Usage == D3D11_USAGE_DYNAMIC || constants ||
+        (d.BindFlags & D3D11_BIND_INDEX_BUFFER)) {
         buffer->Cpu.assign(d.ByteWidth, 0);
         if (initial)
             std::memcpy(buffer->Cpu.data(), initial, d.ByteWidth);
     }
-    if (d.Usage != D3D11_USAGE_STAGING) {
+    if (constants) {
+        buffer->Constants = Runtime().Constants->Write(buffer->Cpu.data(), buffer->Cpu.size());
+    } else if (d.Usage != D3D11_USAGE_STAGING) {
         while (glGetError() != GL_NO_ERROR) {
         }
         glGenBuffers(1, &buffer->Name);

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,27 +45,75 @@ UINT RowCount(const FormatInfo& info, UINT height);
 
 // ---- the shared GL context ------------------------------------------------------
 
-// One GL context for every device of the process, made current on a hidden
-// window of its own so that it outlives any game window; Present borrows the
-// game window for the copy and the swap. Devices hold it with Acquire/Release.
+// Constant space for constant buffers, renamed on every write the way Direct3D
+// drivers rename a buffer mapped with discard: each write takes a fresh range of
+// a ring of GL uniform buffers and draws bind that range, so a write never waits
+// for, or flushes, the draws queued before it. The ring moves on a chunk at a
+// time; a chunk is reused once the draws that read it are done (a fence), and a
+// buffer whose range lay in a reused chunk is written again from its CPU copy.
+class GlConstantRing {
+public:
+    struct Range {
+        GLuint Name = 0;
+        GLintptr Offset = 0;
+        std::uint32_t Chunk = 0;
+        std::uint64_t Generation = 0; // of the chunk when the range was taken
+    };
+
+    explicit GlConstantRing(GLint alignment);
+    ~GlConstantRing();
+    GlConstantRing(const GlConstantRing&) = delete;
+    GlConstantRing& operator=(const GlConstantRing&) = delete;
+
+    // Copies `bytes` bytes (at most kChunkBytes) into a fresh range.
+    Range Write(const void* data, std::size_t bytes);
+    // The range still holds what was written there.
+    bool Holds(const Range& range) const;
+
+    static constexpr std::size_t kChunkBytes = 256 * 1024; // a few frames of the game's constant writes
+
+private:
+    struct Chunk {
+        GLuint Name = 0;
+        GLsync Done = nullptr; // set when the ring left the chunk
+        std::uint64_t Generation = 1;
+    };
+    void MoveOn();
+
+    std::vector<Chunk> chunks_;
+    std::uint32_t current_ = 0;
+    std::size_t head_ = 0; // next free byte of the current chunk
+    const std::size_t alignment_;
+};
+
+// One GL context for every device of the process. Until a swap chain exists it
+// is current on a hidden window of its own; from then on it stays current on the
+// game window, since on a software renderer every change of drawable finishes
+// the queued work and sets the window's buffers up anew. Devices hold it with
+// Acquire/Release.
 struct GlRuntime {
-    SDL_Window* Window = nullptr;
+    SDL_Window* Window = nullptr;   // the hidden window
+    SDL_Window* Drawable = nullptr; // the window the context is current on
     SDL_GLContext Context = nullptr;
     GLuint Vao = 0;
-    GLuint DrawFbo = 0;
-    GLuint ScratchFbo = 0;     // clears and read-backs
+    GLuint DrawFbo = 0;        // the draw framebuffer whenever no layer call is under way
+    GLuint ScratchFbo = 0;     // clears of unbound views and read-backs
     GLuint ZeroTextures[3] {}; // 2D, 2D array, cube: what an empty slot samples (transparent black)
     GLuint DefaultSampler = 0; // Direct3D's default sampler, for pixel sampler slot 0 left empty
     bool HasAnisotropy = false;
-    GLint ScratchUnit = 0;      // texture unit for uploads, never used by draws
+    GLint ScratchUnit = 0;            // texture unit for uploads, never used by draws
+    bool ScissorOn = false;           // GL_SCISSOR_TEST as last set
     const void* StateOwner = nullptr; // the context whose applied-state cache matches GL now
+    GlConstantRing* Constants = nullptr;
 };
 
 GlRuntime* AcquireRuntime(); // null when no GL 3.3 core context with clip control can be had
 void ReleaseRuntime();
 GlRuntime& Runtime();
-// The context whose cache describes GL's state; any other user of GL (clears,
-// uploads through the scratch unit are safe) calls this to make the next draw re-apply.
+// Makes the context current on `window` (the hidden one when null); false when it cannot be.
+bool MakeCurrentOn(SDL_Window* window);
+// The context whose cache describes GL's state; a user of GL that changes state
+// the cache tracks calls this to make the next draw re-apply everything.
 void ForgetAppliedState();
 GLenum ZeroTextureTarget(int index);
 
@@ -117,8 +166,11 @@ public:
 
     D3D11_BUFFER_DESC Desc;
     GLuint Name = 0;                 // none for staging buffers
-    std::vector<std::uint8_t> Cpu;   // staging: the contents; dynamic: what a map writes
+    std::vector<std::uint8_t> Cpu;   // staging and constant buffers: the contents; dynamic: what a map writes
     bool Mapped = false;
+    // Constant buffers have no GL buffer of their own: their contents live in a
+    // range of the constant ring, written anew at every change.
+    GlConstantRing::Range Constants;
 
     // Index buffers: the lowest and highest index of each range drawn so far,
     // so a draw checks its indices once, not every frame; cleared when the

@@ -1,8 +1,8 @@
 // The factory and the swap chain. Buffer 0 is an ordinary texture (render target,
 // and shader resource when asked), so the frame is drawn exactly as any other
-// target; Present copies it into the window, flipping it to GL's bottom-up rows,
-// and swaps. Present borrows the window for the shared GL context and gives the
-// context back to its hidden window afterwards.
+// target; Present copies it into the window, flipping it to GL's bottom-up rows
+// with one unscaled blit, and swaps. From its creation the swap chain keeps the
+// shared GL context current on its window, so no frame changes drawable.
 #include "platform/D3D11Objects.h"
 
 namespace d3d11gl {
@@ -16,10 +16,19 @@ public:
         : desc_(desc), device_(device), buffer_(buffer)
     {
         device_->AddRef();
+        // Present reads the buffer through a framebuffer of its own, set up once.
+        glGenFramebuffers(1, &readFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, AsTexture(buffer_)->Name, 0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
 
     ~SwapChain() override
     {
+        glDeleteFramebuffers(1, &readFbo_);
+        if (Runtime().Drawable == desc_.OutputWindow->sdl)
+            MakeCurrentOn(nullptr);
         buffer_->Release();
         device_->Release();
     }
@@ -28,29 +37,26 @@ public:
     {
         GlRuntime& rt = Runtime();
         SDL_Window* window = desc_.OutputWindow->sdl;
-        if (SDL_GL_MakeCurrent(window, rt.Context) != 0)
+        if (!MakeCurrentOn(window))
             return DXGI_ERROR_INVALID_CALL;
-        if (!swapIntervalSet_) {
-            SDL_GL_SetSwapInterval(0); // the game presents with sync interval 0 and keeps its own pace
-            swapIntervalSet_ = true;
-        }
-        Texture2D* texture = AsTexture(buffer_);
+        const Texture2D* texture = AsTexture(buffer_);
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(window, &width, &height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.ScratchFbo);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->Name, 0);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
         const GLint w = static_cast<GLint>(texture->Desc.Width);
         const GLint h = static_cast<GLint>(texture->Desc.Height);
-        glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        // The blit obeys the scissor test, which a clear or copy must not.
+        if (rt.ScissorOn)
+            glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                          width == w && height == h ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.DrawFbo);
+        if (rt.ScissorOn)
+            glEnable(GL_SCISSOR_TEST);
         SDL_GL_SwapWindow(window);
-        SDL_GL_MakeCurrent(rt.Window, rt.Context);
-        ForgetAppliedState();
         ++MutableCounters().Presents;
         return S_OK;
     }
@@ -80,7 +86,7 @@ private:
     DXGI_SWAP_CHAIN_DESC desc_;
     Device* device_;
     ID3D11Texture2D* buffer_;
-    bool swapIntervalSet_ = false;
+    GLuint readFbo_ = 0;
 };
 
 bool BackBufferFormat(DXGI_FORMAT format)
@@ -126,6 +132,11 @@ public:
         ID3D11Texture2D* texture = nullptr;
         if (const HRESULT hr = device->CreateTexture2D(&buffer, nullptr, &texture); FAILED(hr))
             return hr;
+        if (!MakeCurrentOn(window)) {
+            texture->Release();
+            return DXGI_ERROR_INVALID_CALL;
+        }
+        SDL_GL_SetSwapInterval(0); // the game presents with sync interval 0 and keeps its own pace
         *ppSwapChain = new SwapChain(desc, device, texture);
         return S_OK;
     }

@@ -216,6 +216,14 @@ bool FitsLimits(std::size_t width, std::size_t height, std::size_t arraySize, st
     return bytes <= kMaxImageBytes;
 }
 
+HRESULT InitializeRgba8(ScratchImage& image, std::size_t width, std::size_t height)
+{
+    constexpr std::size_t kRgbaBytes = 4;
+    if (!FitsLimits(width, height, 1, kRgbaBytes))
+        return E_INVALIDARG;
+    return image.Initialize2D(DXGI_FORMAT_R8G8B8A8_UNORM, width, height, 1, 1);
+}
+
 } // namespace detail
 
 namespace {

@@ -40,16 +40,21 @@ HRESULT LoadWholeFile(LPCWSTR path, ScratchImage& image, Decode decode)
 // True when a single 2D image of this size and bytes per pixel fits the limits.
 bool FitsLimits(std::size_t width, std::size_t height, std::size_t arraySize, std::size_t bytesPerPixel);
 
-// Decoding through stb_image, for PNG, JPEG, BMP and TGA. The caller has checked
-// the file's signature, so stb only ever sees the format it was asked for. The
-// result is RGBA8 with rows top first, or a failure for a corrupt or truncated
-// file or one beyond the limits; `image` is left empty on failure.
-HRESULT DecodeWithStb(const std::uint8_t* bytes, std::size_t size, TexMetadata* metadata,
-                      ScratchImage& image);
+// An RGBA8 image of one slice and one level, once the header's size is known to
+// fit the limits; nothing is allocated for a size beyond them.
+HRESULT InitializeRgba8(ScratchImage& image, std::size_t width, std::size_t height);
+
+// The WIC family's decoders, which leave the metadata to their caller. The caller
+// has checked the file's signature; the result is RGBA8 with rows top first (greyscale as grey,
+// 16-bit channels cut to their high byte, alpha kept, opaque where the file has
+// none), or a failure for a corrupt or truncated file or one beyond the limits.
+// `image` is left empty on failure.
+HRESULT DecodeJpeg(const std::uint8_t* bytes, std::size_t size, ScratchImage& image);
+HRESULT DecodePng(const std::uint8_t* bytes, std::size_t size, ScratchImage& image);
+HRESULT DecodeBmp(const std::uint8_t* bytes, std::size_t size, ScratchImage& image);
 
 // GIF: the first frame, or every frame as an array slice.
-HRESULT DecodeGif(const std::uint8_t* bytes, std::size_t size, bool allFrames,
-                  TexMetadata* metadata, ScratchImage& image);
+HRESULT DecodeGif(const std::uint8_t* bytes, std::size_t size, bool allFrames, ScratchImage& image);
 
 // Little-endian reads from a buffer whose length the caller has checked.
 inline std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

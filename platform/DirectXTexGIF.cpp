@@ -344,8 +344,7 @@ void ClearRect(std::uint8_t* canvas, std::size_t canvasWidth, std::size_t canvas
 
 } // namespace
 
-HRESULT DecodeGif(const std::uint8_t* bytes, std::size_t size, bool allFrames, TexMetadata* metadata,
-                  ScratchImage& image)
+HRESULT DecodeGif(const std::uint8_t* bytes, std::size_t size, bool allFrames, ScratchImage& image)
 {
     image.Release();
     GifFile gif;
@@ -381,8 +380,6 @@ HRESULT DecodeGif(const std::uint8_t* bytes, std::size_t size, bool allFrames, T
             return hr;
         }
     }
-    if (metadata)
-        *metadata = image.GetMetadata();
     return S_OK;
 }
 

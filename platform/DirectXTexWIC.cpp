@@ -1,5 +1,5 @@
-// The WIC family of readers: PNG, JPEG and BMP through stb_image, GIF through
-// our own decoder. The file's signature picks the decoder; anything else has no
+// The WIC family of readers: PNG through libpng, JPEG through libjpeg-turbo, BMP
+// and GIF through our own decoders. The file's signature picks the decoder; anything else has no
 // decoder here and is left to the other readers.
 #include "platform/DirectXTex.h"
 #include "platform/DirectXTexDetail.h"
@@ -17,6 +17,20 @@ bool StartsWith(const std::uint8_t* bytes, std::size_t size, const char* signatu
     return size >= length && std::memcmp(bytes, signature, length) == 0;
 }
 
+// The decoder that the file's signature names.
+HRESULT Decode(const std::uint8_t* bytes, std::size_t size, WIC_FLAGS flags, ScratchImage& image)
+{
+    if (StartsWith(bytes, size, "GIF87a", 6) || StartsWith(bytes, size, "GIF89a", 6))
+        return DecodeGif(bytes, size, (flags & WIC_FLAGS_ALL_FRAMES) != 0, image);
+    if (StartsWith(bytes, size, "\x89PNG\r\n\x1A\n", 8))
+        return DecodePng(bytes, size, image);
+    if (StartsWith(bytes, size, "\xFF\xD8\xFF", 3))
+        return DecodeJpeg(bytes, size, image);
+    if (StartsWith(bytes, size, "BM", 2))
+        return DecodeBmp(bytes, size, image);
+    return kNoDecoder;
+}
+
 } // namespace
 
 HRESULT LoadFromWICMemory(const void* source, std::size_t size, WIC_FLAGS flags, TexMetadata* metadata,
@@ -25,13 +39,10 @@ HRESULT LoadFromWICMemory(const void* source, std::size_t size, WIC_FLAGS flags,
     image.Release();
     if (!source || size == 0)
         return E_INVALIDARG;
-    const auto* bytes = static_cast<const std::uint8_t*>(source);
-    if (StartsWith(bytes, size, "GIF87a", 6) || StartsWith(bytes, size, "GIF89a", 6))
-        return DecodeGif(bytes, size, (flags & WIC_FLAGS_ALL_FRAMES) != 0, metadata, image);
-    if (StartsWith(bytes, size, "\x89PNG\r\n\x1A\n", 8) || StartsWith(bytes, size, "\xFF\xD8\xFF", 3) ||
-        StartsWith(bytes, size, "BM", 2))
-        return DecodeWithStb(bytes, size, metadata, image);
-    return kNoDecoder;
+    const HRESULT hr = Decode(static_cast<const std::uint8_t*>(source), size, flags, image);
+    if (SUCCEEDED(hr) && metadata)
+        *metadata = image.GetMetadata();
+    return hr;
 }
 
 HRESULT LoadFromWICFile(LPCWSTR path, WIC_FLAGS flags, TexMetadata* metadata, ScratchImage& image)

@@ -2,6 +2,7 @@
 #include "platform/D3D11Objects.h"
 
 #include <cstdio>
+#include <malloc.h>
 
 namespace d3d11gl {
 namespace {
@@ -33,8 +34,20 @@ void MakeZeroTextures(GlRuntime& rt)
     }
 }
 
+// The software renderer frees and allocates its large per-frame buffers every
+// frame; with glibc's default heap trimming and mmap threshold each of them goes
+// back to the system and is faulted in anew, which costs more than drawing.
+void KeepRendererHeap()
+{
+    constexpr int kMmapThresholdBytes = 32 * 1024 * 1024; // glibc's largest
+    constexpr int kTrimThresholdBytes = 256 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+    mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+}
+
 bool Start(GlRuntime& rt)
 {
+    KeepRendererHeap();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "GPU: no video: %s\n", SDL_GetError());
         return false;
@@ -49,6 +62,7 @@ bool Start(GlRuntime& rt)
         std::fprintf(stderr, "GPU: no OpenGL 3.3 core context: %s\n", SDL_GetError());
         return false;
     }
+    rt.Drawable = rt.Window;
     // Direct3D's clip space: depth 0..1, and NDC y = +1 on row 0 of a render
     // target, so render targets hold their top row first, as textures do.
     if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) {
@@ -65,6 +79,7 @@ bool Start(GlRuntime& rt)
     glBindVertexArray(rt.Vao);
     glGenFramebuffers(1, &rt.DrawFbo);
     glGenFramebuffers(1, &rt.ScratchFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.DrawFbo);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS); // as Direct3D 11 samples cube maps
@@ -77,6 +92,9 @@ bool Start(GlRuntime& rt)
     defaults.ComparisonFunc = D3D11_COMPARISON_NEVER;
     defaults.MaxLOD = D3D11_FLOAT32_MAX;
     ApplySamplerDesc(rt.DefaultSampler, defaults, rt.HasAnisotropy);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    rt.Constants = new GlConstantRing(alignment);
     rt.StateOwner = nullptr;
     return glGetError() == GL_NO_ERROR;
 }
@@ -85,6 +103,7 @@ void Stop(GlRuntime& rt)
 {
     if (rt.Context) {
         SDL_GL_MakeCurrent(rt.Window, rt.Context);
+        delete rt.Constants;
         glDeleteSamplers(1, &rt.DefaultSampler);
         glDeleteTextures(3, rt.ZeroTextures);
         glDeleteFramebuffers(1, &rt.ScratchFbo);
@@ -122,6 +141,20 @@ GlRuntime& Runtime()
     return g_runtime;
 }
 
+bool MakeCurrentOn(SDL_Window* window)
+{
+    GlRuntime& rt = g_runtime;
+    SDL_Window* target = window ? window : rt.Window;
+    if (!rt.Context)
+        return false;
+    if (target == rt.Drawable)
+        return true;
+    if (SDL_GL_MakeCurrent(target, rt.Context) != 0)
+        return false;
+    rt.Drawable = target;
+    return true;
+}
+
 void ForgetAppliedState()
 {
     g_runtime.StateOwner = nullptr;
@@ -133,3 +166,11 @@ GLenum ZeroTextureTarget(int index)
 }
 
 } // namespace d3d11gl
+
+void ReleaseWindowDrawable(SDL_Window* window)
+{
+    // SDL leaves no context current when it destroys the window of the current
+    // one; GL objects are still released after that, on the hidden window.
+    if (window && window == d3d11gl::Runtime().Drawable)
+        d3d11gl::MakeCurrentOn(nullptr);
+}

@@ -227,6 +227,7 @@ BOOL DestroyWindow(HWND handle)
     SendMessageW(window, WM_DESTROY, 0, 0);
     SendMessageW(window, WM_NCDESTROY, 0, 0);
     DiscardQueuedMessagesFor(window);
+    ReleaseWindowDrawable(window->sdl);
     SDL_DestroyWindow(window->sdl);
     ForgetWindow(window);
     return TRUE;

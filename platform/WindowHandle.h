@@ -10,3 +10,7 @@ struct HWND__ {
 };
 
 using HWND = HWND__*;
+
+// Called by the window layer just before it destroys an SDL window: the GPU layer
+// takes its GL context off the window if it is current there.
+void ReleaseWindowDrawable(SDL_Window* window);

@@ -26,7 +26,25 @@ class C_Sword;
 
 class C_GameScene : public C_Scene {
 public:
+    static constexpr const char* FieldBgmPath = "Data/Sound/fieldBGM.wav";
+    static constexpr const char* BossBgmPath = "Data/Sound/bossBGM.wav";
+    static constexpr const char* GameOverBgmPath = "Data/Sound/gameOverBGM.wav";
+    static constexpr const char* ClearBgmPath = "Data/Sound/gameClearBGM.wav";
+
+    // Music volumes: each rises by its step a frame up to its cap and falls by
+    // MusicFallStep, pausing at 0.
+    static constexpr float FieldBgmStartVolume = 0.005f;
+    static constexpr float FieldBgmCap = 0.03f;
+    static constexpr float WaitingBgmStartVolume = 0.1f; // boss, game-over and clear musics
+    static constexpr float SituationBgmCap = 0.05f;      // boss, game-over and clear musics
+    static constexpr float MusicRiseStep = 0.0001f;
+    static constexpr float ClearBgmRiseStep = 0.001f;
+    static constexpr float MusicFallStep = 0.001f;
+    // The game-over fade's alpha per frame: complete after 1,101 frames.
+    static constexpr float GameOverFadeStep = 0.001f;
+
     C_GameScene() = default;
+    // Release, then the sound handles.
     ~C_GameScene() override;
 
     // Lights, cursor, every object, the musics. Called once, right after construction.
@@ -63,4 +81,11 @@ public:
     ZuSoundInstanceHandle ClearBgm;
     std::shared_ptr<ZuSoundEffect> ClearBgmEffect;
     float ClearBgmVolume = 0.0f;
+
+private:
+    void UpdateMusic();
+    // A new title scene, unless a change is already pending this frame.
+    static void RequestTitle();
+
+    bool CursorHidden = false; // by Init; so that only a scene that hid the cursor shows it again
 };

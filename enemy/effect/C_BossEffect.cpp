@@ -1,7 +1,8 @@
 #include "enemy/effect/C_BossEffect.h"
 
-#include "enemy/effect/EffectRenderStates.h"
 #include "framework/ZuDirect3D.h"
+#include "game/OwnedObjects.h"
+#include "game/effect/EffectStates.h"
 
 using DirectX::SimpleMath::Matrix;
 
@@ -16,12 +17,12 @@ C_BossEffect::C_BossEffect()
 
 void C_BossEffect::Release()
 {
-    ReleaseAndDeleteEffects(Smokes);
-    ReleaseAndDeleteEffect(Confusion);
-    ReleaseAndDeleteEffect(Angry);
-    ReleaseAndDeleteEffects(Auras);
-    ReleaseEffectState(AddBlend);
-    ReleaseEffectState(AlphaBlend);
+    ReleaseAll(Smokes);
+    ReleaseAndDelete(Confusion);
+    ReleaseAndDelete(Angry);
+    ReleaseAll(Auras);
+    ReleaseBlendState(AddBlend);
+    ReleaseBlendState(AlphaBlend);
 }
 
 void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWorld, const Matrix* frontLeftLegWorld,
@@ -35,15 +36,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
     // The size is read anew each step: this frame's new puffs get their first
     // update before their first draw, and an erased puff's successor in the
     // vector is not skipped.
-    for (std::size_t i = 0; i < Smokes.size();) {
-        C_Smoke* smoke = Smokes[i];
-        if (smoke && !smoke->Update()) {
-            ReleaseAndDeleteEffect(smoke);
-            Smokes.erase(Smokes.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        ++i;
-    }
+    UpdateAll(Smokes);
 
     // A new ring for each stun, left where the boar stood when it began.
     if (stunned) {
@@ -51,7 +44,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
             Confusion = new C_Confusion(bossWorld);
         Confusion->Update();
     } else {
-        ReleaseAndDeleteEffect(Confusion);
+        ReleaseAndDelete(Confusion);
     }
 
     // The mark and the auras run on while they are not drawn.
@@ -64,7 +57,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
         if (aura) {
             const int result = aura->Update(bossWorld);
             if (result == C_Aura::Done) {
-                ReleaseAndDeleteEffect(aura);
+                ReleaseAndDelete(aura);
                 Auras.erase(Auras.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
@@ -82,10 +75,10 @@ void C_BossEffect::Draw()
     for (C_Smoke* smoke : Smokes)
         if (smoke)
             smoke->Draw();
-    BindBlend(AddBlend);
+    BindEffectBlend(AddBlend);
     if (Confusion)
         Confusion->DrawStars();
-    BindBlend(AlphaBlend);
+    BindEffectBlend(AlphaBlend);
     BindDepthWrites(true);
 }
 
@@ -98,30 +91,20 @@ void C_BossEffect::DrawAngry()
 void C_BossEffect::DrawConfusion()
 {
     BindDepthWrites(false);
-    BindBlend(AddBlend);
+    BindEffectBlend(AddBlend);
     if (Confusion)
         Confusion->Draw();
-    BindBlend(AlphaBlend);
+    BindEffectBlend(AlphaBlend);
     BindDepthWrites(true);
 }
 
 void C_BossEffect::DrawAura()
 {
     BindDepthWrites(false);
-    BindBlend(AddBlend);
+    BindEffectBlend(AddBlend);
     for (C_Aura* aura : Auras)
         if (aura)
             aura->Draw();
-    BindBlend(AlphaBlend);
+    BindEffectBlend(AlphaBlend);
     BindDepthWrites(true);
-}
-
-void C_BossEffect::BindDepthWrites(bool write)
-{
-    BindEffectDepthWrites(write);
-}
-
-void C_BossEffect::BindBlend(ID3D11BlendState* state)
-{
-    BindEffectBlend(state);
 }

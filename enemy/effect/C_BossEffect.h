@@ -47,12 +47,4 @@ public:
     std::vector<C_Aura*> Auras;          // owned, in creation order
     ID3D11BlendState* AddBlend = nullptr;   // owned; null if the device refused it
     ID3D11BlendState* AlphaBlend = nullptr; // owned; null if the device refused it
-
-private:
-    // Depth testing stays on either way. The state is made, bound and our
-    // reference dropped; a state the device refuses binds null, Direct3D's
-    // default of depth test and writes on.
-    static void BindDepthWrites(bool write);
-    // A null state selects Direct3D's default blending.
-    static void BindBlend(ID3D11BlendState* state);
 };

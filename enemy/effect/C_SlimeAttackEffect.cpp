@@ -1,7 +1,8 @@
 #include "enemy/effect/C_SlimeAttackEffect.h"
 
-#include "enemy/effect/EffectRenderStates.h"
 #include "framework/ZuDirect3D.h"
+#include "game/OwnedObjects.h"
+#include "game/effect/EffectStates.h"
 
 using DirectX::SimpleMath::Matrix;
 
@@ -26,7 +27,7 @@ void C_SlimeAttackEffect::Update(const Matrix* slimeWorld)
 
 void C_SlimeAttackEffect::Draw()
 {
-    BindEffectDepthWrites(false);
+    BindDepthWrites(false);
     BindEffectBlend(AddBlend);
     if (Attack)
         Attack->Draw();
@@ -34,13 +35,13 @@ void C_SlimeAttackEffect::Draw()
         if (particle)
             particle->Draw();
     BindEffectBlend(AlphaBlend);
-    BindEffectDepthWrites(true);
+    BindDepthWrites(true);
 }
 
 void C_SlimeAttackEffect::Release()
 {
-    ReleaseAndDeleteEffect(Attack);
-    ReleaseAndDeleteEffects(Particles);
-    ReleaseEffectState(AddBlend);
-    ReleaseEffectState(AlphaBlend);
+    ReleaseAndDelete(Attack);
+    ReleaseAll(Particles);
+    ReleaseBlendState(AddBlend);
+    ReleaseBlendState(AlphaBlend);
 }

@@ -1,13 +1,38 @@
 #include "game/gimmick/C_Rock.h"
 
-C_Rock::C_Rock(const DirectX::SimpleMath::Vector3* pos)
+#include "framework/ZuModelCache.h"
+#include "game/C_PlacedModel.h"
+
+using DirectX::SimpleMath::Matrix;
+using DirectX::SimpleMath::Vector3;
+
+C_Rock::C_Rock(const Vector3* pos)
 {
-    World = DirectX::SimpleMath::Matrix::CreateTranslation(*pos);
+    World = Matrix::CreateTranslation(*pos);
+    HitPoints = MaxHitPoints;
+    Model = ZuModelCache::GetInstance().Get(ModelPath);
+    BreakSound = ZuLoadSound(BreakSoundEffect, BreakSoundPath, true);
+    BreakSound->SetCurveDistanceScaler(CurveDistanceScaler);
 }
 
 bool C_Rock::Update()
 {
-    return HitPoints > 0;
+    const Vector3 position = World.Translation();
+    BreakSound->SetPos(position);
+    if (HitPoints > 0)
+        return true;
+    BreakSound->Play3D(position, false, true);
+    return false;
 }
-void C_Rock::Draw() {}
-void C_Rock::Release() {}
+
+void C_Rock::Draw()
+{
+    DrawPlacedModel(World, Model);
+}
+
+void C_Rock::Release()
+{
+    Model = nullptr;
+    BreakSound = nullptr;
+    BreakSoundEffect = nullptr;
+}

@@ -295,6 +295,34 @@ TEST(ZuLoadGLTFModel, ANodeGraphThatIsNoTreeStillEnds)
     ExpectMatrix(model->Nodes[2]->WorldTransform, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1});
 }
 
+TEST(ZuLoadGLTFModel, ADeepChainOfNodesLoadsAndFreesWithoutExhaustingTheStack)
+{
+    // Each node the child of the next, the root listed last: the order in which
+    // freeing the node table leaves the root holding the whole chain. Deep enough
+    // to overflow the call stack of any build if freeing recursed per level.
+    constexpr int kDepth = 200000;
+    std::string nodes = "{\"translation\":[0,1,0]}";
+    for (int i = 1; i < kDepth; ++i) nodes += ",{\"children\":[" + std::to_string(i - 1) + "],\"translation\":[0,1,0]}";
+    const std::string path = TestPath("gltf/deep-chain.gltf");
+    gltftest::WriteFile(path, "{\"asset\":{\"version\":\"2.0\"},\"scenes\":[{\"nodes\":[" +
+                                  std::to_string(kDepth - 1) + "]}],\"nodes\":[" + nodes + "]}");
+    std::string printed;
+    std::shared_ptr<ZuGLTFModel> model = LoadPrinting(path, printed);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->Nodes.size(), static_cast<std::size_t>(kDepth));
+    ASSERT_EQ(model->RootNodes.size(), 1u);
+    EXPECT_EQ(model->RootNodes[0]->Index, kDepth - 1);
+    EXPECT_EQ(model->Nodes[0]->WorldTransform._42, static_cast<float>(kDepth));
+
+    // Another holder of a subtree keeps it whole when the rest goes.
+    constexpr int kHeld = 10;
+    const std::shared_ptr<ZuGLTFNode> held = model->Nodes[kHeld];
+    model.reset();
+    int depth = 1;
+    for (const ZuGLTFNode* node = held.get(); !node->Children.empty(); node = node->Children[0].get()) ++depth;
+    EXPECT_EQ(depth, kHeld + 1);
+}
+
 TEST(ZuLoadGLTFModel, TrianglesSwapTheirSecondAndThirdIndex)
 {
     GltfBuilder b;
@@ -481,7 +509,7 @@ TEST(ZuLoadGLTFModel, SkipsPrimitivesItCannotDrawSafely)
     all.push_back(kept);
     all.push_back(wrong);
     b.AddScene({b.AddNode({{"mesh", b.AddMesh(all)}})});
-    b.AddNode({{"mesh", 7}});  // no such mesh: no geometry
+    b.AddNode({{"mesh", 7}});  // no such mesh: meshed, with nothing to draw
     const std::shared_ptr<ZuGLTFModel> model = Load(b);
     ASSERT_NE(model, nullptr);
     const ZuGLTFNode& node = *model->Nodes[0];
@@ -492,8 +520,10 @@ TEST(ZuLoadGLTFModel, SkipsPrimitivesItCannotDrawSafely)
         EXPECT_EQ(V2(v.UV), DirectX::SimpleMath::Vector2(0, 0));
         EXPECT_EQ(v.Color, 0xFFFFFFFFu);
     }
-    EXPECT_FALSE(model->Nodes[1]->HasMesh);
+    EXPECT_TRUE(model->Nodes[1]->HasMesh);
     EXPECT_TRUE(model->Nodes[1]->Vertices.empty());
+    EXPECT_TRUE(model->Nodes[1]->Faces.empty());
+    EXPECT_TRUE(model->Nodes[1]->Subsets.empty());
 }
 
 TEST(ZuLoadGLTFModel, BinaryFilesLoadLikeTextFiles)

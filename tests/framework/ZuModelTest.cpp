@@ -144,12 +144,13 @@ TEST_F(ZuModelTest, NodesKeepTheirOwnTransformAndMesh)
     b.AddNode({{"name", "parent"}, {"translation", {0, 5, 0}}, {"children", {1}}});
     b.AddNode({{"name", "child"}, {"mesh", mesh}});
     b.AddNode({{"mesh", empty}});
-    b.AddScene({0, 2});
+    b.AddNode({{"mesh", 9}});  // past the mesh table
+    b.AddScene({0, 2, 3});
     b.WriteGltf(folder + "nested.gltf");
 
     ZuModel model;
     ASSERT_TRUE(model.Load(folder + "nested.gltf"));
-    ASSERT_EQ(model.Nodes.size(), 3u);
+    ASSERT_EQ(model.Nodes.size(), 4u);
     EXPECT_EQ(model.Nodes[0].Name, "parent");
     EXPECT_EQ(model.Nodes[0].Index, 0);
     EXPECT_EQ(model.Nodes[0].Mesh, nullptr);
@@ -164,9 +165,13 @@ TEST_F(ZuModelTest, NodesKeepTheirOwnTransformAndMesh)
     ASSERT_EQ(child.Mesh->Faces.size(), 1u);
     EXPECT_EQ(child.Mesh->Faces[0].Idx[1], 2u);
     ASSERT_EQ(child.Mesh->Subsets.size(), 1u);
-    // A mesh without triangle primitives still gets a mesh, with nothing to draw.
-    ASSERT_NE(model.Nodes[2].Mesh, nullptr);
-    EXPECT_TRUE(model.Nodes[2].Mesh->Subsets.empty());
+    // A mesh without triangle primitives, or one the file does not have, still
+    // gets a mesh, with nothing to draw.
+    for (int i : {2, 3}) {
+        ASSERT_NE(model.Nodes[i].Mesh, nullptr) << i;
+        EXPECT_TRUE(model.Nodes[i].Mesh->Subsets.empty()) << i;
+        EXPECT_TRUE(model.Nodes[i].Mesh->Faces.empty()) << i;
+    }
 }
 
 TEST_F(ZuModelTest, RootCopiesShareTheirMeshes)

@@ -14,24 +14,6 @@ const Matrix Boss = Matrix::CreateTranslation(0.0f, 92.0f, 0.0f);
 const Matrix RightLeg = Matrix::CreateRotationY(0.4f) * Matrix::CreateTranslation(3.0f, 90.0f, -2.0f);
 const Matrix LeftLeg = Matrix::CreateTranslation(-3.0f, 90.0f, -2.0f);
 
-// A solid-colour image of 4 x 4 texels.
-void WriteSolidPng(const std::string& path, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    std::vector<std::uint8_t> rgba;
-    for (int texel = 0; texel < 16; ++texel)
-        rgba.insert(rgba.end(), {r, g, b, 255});
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    gltftest::WritePng(path, 4, 4, rgba);
-}
-
-ID3D11Texture2D* TextureOf(ID3D11View* view)
-{
-    ID3D11Resource* resource = nullptr;
-    view->GetResource(&resource);
-    resource->Release(); // the view keeps it
-    return static_cast<ID3D11Texture2D*>(resource);
-}
-
 class C_BossEffectTest : public effecttest::EffectTest {
 protected:
     void SetUp() override
@@ -51,68 +33,7 @@ protected:
         effect->Update(&boss, &RightLeg, &LeftLeg, dust, stunned);
     }
 
-    // Depth writes off and no blending: the opposite of what the manager leaves.
-    void BindOtherStates()
-    {
-        SetBlend(ZuBlendMode::NoBlend);
-        ID3D11DepthStencilState* state = ZuDirect3D::GetInstance().CreateDepthStencilState(true, false);
-        Context()->OMSetDepthStencilState(state, 0);
-        state->Release();
-    }
-
-    ID3D11BlendState* BoundBlend()
-    {
-        ID3D11BlendState* state = nullptr;
-        FLOAT factor[4];
-        UINT mask = 0;
-        Context()->OMGetBlendState(&state, factor, &mask);
-        if (state)
-            state->Release(); // the context keeps it bound
-        return state;
-    }
-
-    D3D11_DEPTH_STENCIL_DESC BoundDepth()
-    {
-        ID3D11DepthStencilState* state = nullptr;
-        UINT reference = 0;
-        Context()->OMGetDepthStencilState(&state, &reference);
-        D3D11_DEPTH_STENCIL_DESC desc{};
-        if (state) {
-            state->GetDesc(&desc);
-            state->Release();
-        }
-        return desc;
-    }
-
-    void ExpectAlphaAndDepthWritesBound()
-    {
-        EXPECT_EQ(BoundBlend(), effect->AlphaBlend);
-        const D3D11_DEPTH_STENCIL_DESC depth = BoundDepth();
-        EXPECT_TRUE(depth.DepthEnable);
-        EXPECT_EQ(depth.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ALL);
-    }
-
-    // Drops the context's hold on the states and the last vertex buffer, so the
-    // live objects count only what their owners keep.
-    void UnbindEverything()
-    {
-        UnbindVertexBuffer();
-        Context()->OMSetBlendState(nullptr, nullptr, 0xffffffff);
-        Context()->OMSetDepthStencilState(nullptr, 0);
-    }
-
-    float DepthAt(int x, int y)
-    {
-        const std::vector<float> depth = d3d11_test::ReadTextureFloats(TextureOf(ZuDirect3D::GetInstance().ZBuffer->DSV));
-        return depth[static_cast<std::size_t>(y) * effecttest::ScreenPixels + x];
-    }
-
-    void ClearTo(float r, float g, float b)
-    {
-        Clear();
-        const float colour[4] = {r, g, b, 1.0f};
-        Context()->ClearRenderTargetView(ZuDirect3D::GetInstance().BackBuffer->RTV, colour);
-    }
+    void ExpectAlphaAndDepthWritesBound() { EffectTest::ExpectAlphaAndDepthWritesBound(effect->AlphaBlend); }
 
     effecttest::Owned<C_BossEffect> effect;
 };
@@ -263,9 +184,9 @@ TEST_F(C_BossEffectTest, DrawsLeaveAlphaBlendingAndDepthWritesOn)
 // mark drawn afterwards blends by alpha and writes depth.
 TEST_F(C_BossEffectTest, EffectPassDrawsThePuffsThenAddsTheStarsAndTheMarkLast)
 {
-    WriteSolidPng("Data/Texture/smoke.png", 0, 0, 64);
-    WriteSolidPng("Data/Texture/star.png", 64, 0, 0);
-    WriteSolidPng("Data/Texture/angry.png", 0, 0, 255);
+    effecttest::WriteSolidPng("Data/Texture/smoke.png", 0, 0, 64);
+    effecttest::WriteSolidPng("Data/Texture/star.png", 64, 0, 0);
+    effecttest::WriteSolidPng("Data/Texture/angry.png", 0, 0, 255);
     Make();
     Frame(false, true);
     const Vector3 star = effect->Confusion->Stars[0]->World.Translation();

@@ -8,15 +8,9 @@
 
 namespace {
 
+using effecttest::ExpectNear;
 using effecttest::Matrix;
 using effecttest::Vector3;
-
-void ExpectNear(const Matrix& actual, const Matrix& expected)
-{
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            EXPECT_NEAR(actual.m[row][column], expected.m[row][column], 1e-4f) << "row " << row << ", column " << column;
-}
 
 // A leg of the boar turned and scaled, standing at (10, 92, -20): only where it
 // stands counts.

@@ -64,6 +64,24 @@ inline void ExpectNear(const Vector3& actual, const Vector3& expected)
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
+// Each element within `tolerance` of the expected matrix's.
+inline void ExpectNear(const Matrix& actual, const Matrix& expected, float tolerance = 1e-4f)
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_NEAR(actual.m[row][column], expected.m[row][column], tolerance) << "row " << row << ", column " << column;
+}
+
+// A solid-colour image of 4 x 4 texels.
+inline void WriteSolidPng(const std::string& path, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int texel = 0; texel < 16; ++texel)
+        rgba.insert(rgba.end(), {r, g, b, 255});
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    gltftest::WritePng(path, 4, 4, rgba);
+}
+
 // An effect held by a test the way its owner holds it: released, then deleted.
 template <class Effect>
 struct ReleaseAndDelete {
@@ -144,6 +162,75 @@ protected:
         ID3D11Buffer* none = nullptr;
         const UINT stride = 0, offset = 0;
         Context()->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    }
+
+    // No blending and depth writes off: the opposite of what an effect
+    // manager leaves.
+    void BindOtherStates()
+    {
+        SetBlend(ZuBlendMode::NoBlend);
+        ID3D11DepthStencilState* state = ZuDirect3D::GetInstance().CreateDepthStencilState(true, false);
+        Context()->OMSetDepthStencilState(state, 0);
+        state->Release();
+    }
+
+    ID3D11BlendState* BoundBlend()
+    {
+        ID3D11BlendState* state = nullptr;
+        FLOAT factor[4];
+        UINT mask = 0;
+        Context()->OMGetBlendState(&state, factor, &mask);
+        if (state)
+            state->Release(); // the context keeps it bound
+        return state;
+    }
+
+    D3D11_DEPTH_STENCIL_DESC BoundDepth()
+    {
+        ID3D11DepthStencilState* state = nullptr;
+        UINT reference = 0;
+        Context()->OMGetDepthStencilState(&state, &reference);
+        D3D11_DEPTH_STENCIL_DESC desc{};
+        if (state) {
+            state->GetDesc(&desc);
+            state->Release();
+        }
+        return desc;
+    }
+
+    // `alphaBlend` bound, with depth testing and depth writes on.
+    void ExpectAlphaAndDepthWritesBound(ID3D11BlendState* alphaBlend)
+    {
+        EXPECT_EQ(BoundBlend(), alphaBlend);
+        const D3D11_DEPTH_STENCIL_DESC depth = BoundDepth();
+        EXPECT_TRUE(depth.DepthEnable);
+        EXPECT_EQ(depth.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ALL);
+    }
+
+    // Drops the context's hold on the states and the last vertex buffer, so
+    // the live objects count only what their owners keep.
+    void UnbindEverything()
+    {
+        UnbindVertexBuffer();
+        Context()->OMSetBlendState(nullptr, nullptr, 0xffffffff);
+        Context()->OMSetDepthStencilState(nullptr, 0);
+    }
+
+    float DepthAt(int x, int y)
+    {
+        ID3D11Resource* resource = nullptr;
+        ZuDirect3D::GetInstance().ZBuffer->DSV->GetResource(&resource);
+        resource->Release(); // the view keeps it
+        const std::vector<float> depth = d3d11_test::ReadTextureFloats(static_cast<ID3D11Texture2D*>(resource));
+        return depth[static_cast<std::size_t>(y) * ScreenPixels + x];
+    }
+
+    // The depth buffer cleared and the back buffer filled with one opaque colour.
+    void ClearTo(float r, float g, float b)
+    {
+        Clear();
+        const float colour[4] = {r, g, b, 1.0f};
+        Context()->ClearRenderTargetView(ZuDirect3D::GetInstance().BackBuffer->RTV, colour);
     }
 
     std::filesystem::path previousFolder;

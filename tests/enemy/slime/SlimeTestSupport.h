@@ -7,6 +7,7 @@
 
 #include "enemy/slime/C_Slime.h"
 #include "framework/ZuAudioManager.h"
+#include "game/OwnedObjects.h"
 #include "game/camera/C_Camera.h"
 #include "game/field/C_Map.h"
 #include "game/gimmick/C_GimmickManager.h"
@@ -133,11 +134,7 @@ protected:
         C_SceneManager& manager = C_SceneManager::GetInstance();
         manager.Current = nullptr;
         manager.Next = nullptr;
-        for (C_Slime*& slime : slimes) {
-            slime->Release();
-            delete slime;
-        }
-        slimes.clear();
+        ReleaseAll(slimes);
         if (scene.Camera)
             scene.Camera->ReleaseBars();
         delete scene.Camera;
@@ -148,15 +145,6 @@ protected:
         ZuAudioManager::GetInstance().Release();
         DirectX::AudioTest::SetManualRendering(false);
         effecttest::EffectTest::TearDown();
-    }
-
-    template <class Object>
-    static void ReleaseAndDelete(Object*& object)
-    {
-        if (object)
-            object->Release();
-        delete object;
-        object = nullptr;
     }
 
     void PlacePlayer(const Vector3& position) { scene.Player->World = Matrix::CreateTranslation(position); }

@@ -1,4 +1,4 @@
-#include "enemy/effect/EffectRenderStates.h"
+#include "game/effect/EffectStates.h"
 
 #include "framework/ZuDirect3D.h"
 
@@ -10,7 +10,12 @@ constexpr UINT StencilReference = 0;
 
 } // namespace
 
-void BindEffectDepthWrites(bool write)
+void BindEffectBlend(ID3D11BlendState* state)
+{
+    ZuDirect3D::GetInstance().DeviceContext->OMSetBlendState(state, BlendFactorZero, AllSamples);
+}
+
+void BindDepthWrites(bool write)
 {
     ZuDirect3D& d3d = ZuDirect3D::GetInstance();
     ID3D11DepthStencilState* state = d3d.CreateDepthStencilState(true, write);
@@ -19,12 +24,7 @@ void BindEffectDepthWrites(bool write)
         state->Release();
 }
 
-void BindEffectBlend(ID3D11BlendState* state)
-{
-    ZuDirect3D::GetInstance().DeviceContext->OMSetBlendState(state, BlendFactorZero, AllSamples);
-}
-
-void ReleaseEffectState(ID3D11BlendState*& state)
+void ReleaseBlendState(ID3D11BlendState*& state)
 {
     if (state)
         state->Release();
