@@ -1,8 +1,8 @@
 #include "enemy/effect/C_SlimeAttackEffect.h"
 
-#include "game/effect/EffectStates.h"
-#include "game/OwnedObjects.h"
 #include "framework/ZuDirect3D.h"
+#include "game/OwnedObjects.h"
+#include "game/effect/EffectStates.h"
 
 using DirectX::SimpleMath::Matrix;
 

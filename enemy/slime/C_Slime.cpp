@@ -5,6 +5,7 @@
 #include "framework/ZuModelCache.h"
 #include "framework/ZuShaderManager.h"
 #include "game/C_Shadow.h"
+#include "game/OwnedObjects.h"
 #include "game/RayTests.h"
 #include "game/camera/C_Camera.h"
 #include "game/field/C_CollisionBox.h"
@@ -214,16 +215,8 @@ void C_Slime::Release()
     delete State;
     State = nullptr;
     Models.fill(nullptr);
-    if (Gauge) {
-        Gauge->Release();
-        delete Gauge;
-        Gauge = nullptr;
-    }
-    if (Shadow) {
-        Shadow->Release();
-        delete Shadow;
-        Shadow = nullptr;
-    }
+    ReleaseAndDelete(Gauge);
+    ReleaseAndDelete(Shadow);
     if (SlimeSound)
         SlimeSound->Stop();
     if (DeathSound)

@@ -1,6 +1,7 @@
 #include "enemy/slime/C_SlimeManager.h"
 
 #include "enemy/slime/C_Slime.h"
+#include "game/OwnedObjects.h"
 
 using DirectX::SimpleMath::Vector3;
 
@@ -56,12 +57,5 @@ void C_SlimeManager::DrawGauges()
 
 void C_SlimeManager::Release()
 {
-    for (C_Slime*& slime : Slimes) {
-        if (!slime)
-            continue;
-        slime->Release();
-        delete slime;
-        slime = nullptr;
-    }
-    std::vector<C_Slime*>().swap(Slimes);
+    ReleaseAll(Slimes);
 }

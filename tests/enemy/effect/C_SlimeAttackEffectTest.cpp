@@ -36,44 +36,24 @@ protected:
         return *effect;
     }
 
-    // Depth writes off and no blending: the opposite of what the effect leaves.
-    void BindOtherStates()
-    {
-        SetBlend(ZuBlendMode::NoBlend);
-        ID3D11DepthStencilState* state = ZuDirect3D::GetInstance().CreateDepthStencilState(true, false);
-        Context()->OMSetDepthStencilState(state, 0);
-        state->Release();
-    }
-
+    // Alpha blending with the full sample mask and depth writes on, stencil reference 0.
     void ExpectAlphaBlendingAndDepthWritesOn()
     {
+        ExpectAlphaAndDepthWritesBound(effect->AlphaBlend);
         ID3D11BlendState* blend = nullptr;
-        FLOAT factor[4];
+        FLOAT factor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         UINT mask = 0;
         Context()->OMGetBlendState(&blend, factor, &mask);
-        EXPECT_EQ(blend, effect->AlphaBlend);
-        EXPECT_EQ(mask, 0xffffffffu);
         if (blend)
             blend->Release();
+        EXPECT_EQ(mask, 0xffffffffu);
+        EXPECT_EQ(factor[0], 0.0f);
         ID3D11DepthStencilState* depth = nullptr;
         UINT reference = 1;
         Context()->OMGetDepthStencilState(&depth, &reference);
-        ASSERT_NE(depth, nullptr);
-        D3D11_DEPTH_STENCIL_DESC desc{};
-        depth->GetDesc(&desc);
-        depth->Release();
-        EXPECT_TRUE(desc.DepthEnable);
-        EXPECT_EQ(desc.DepthWriteMask, D3D11_DEPTH_WRITE_MASK_ALL);
+        if (depth)
+            depth->Release();
         EXPECT_EQ(reference, 0u);
-    }
-
-    float DepthAt(int x, int y)
-    {
-        ID3D11Resource* resource = nullptr;
-        ZuDirect3D::GetInstance().ZBuffer->DSV->GetResource(&resource);
-        const std::vector<float> depth = d3d11_test::ReadTextureFloats(static_cast<ID3D11Texture2D*>(resource));
-        resource->Release();
-        return depth[static_cast<std::size_t>(y) * effecttest::ScreenPixels + x];
     }
 
     effecttest::Owned<C_SlimeAttackEffect> effect;
@@ -212,9 +192,7 @@ TEST_F(C_SlimeAttackEffectTest, DrawAddsTheMarkAndTheParticlesWithoutWritingDept
     LookFrom({0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 0.0f});
 
     Shaders().EffectShader.SetToDevice();
-    Clear();
-    const float green[4] = {0.0f, 0.25f, 0.0f, 1.0f};
-    Context()->ClearRenderTargetView(ZuDirect3D::GetInstance().BackBuffer->RTV, green);
+    ClearTo(0.0f, 0.25f, 0.0f);
     BindOtherStates();
     const std::uint64_t drawsBefore = d3d11_test::GetCounters().Draws;
     effect->Draw();
@@ -255,8 +233,7 @@ TEST_F(C_SlimeAttackEffectTest, DrawsLeaveNoRenderStateBehind)
     EXPECT_EQ(d3d11_test::LiveObjectCount(), live);
 
     // Released, the effect frees its buffers and both blend states.
-    UnbindVertexBuffer();
-    Context()->OMSetBlendState(nullptr, nullptr, 0xffffffff);
+    UnbindEverything();
     const int beforeRelease = d3d11_test::LiveObjectCount();
     effect->Release();
     EXPECT_EQ(effect->Attack, nullptr);

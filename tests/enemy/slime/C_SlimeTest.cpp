@@ -32,7 +32,7 @@ protected:
     // A flat ground 100 across with its top at `position`.
     void PlaceGround(const Vector3& position)
     {
-        slimetest::PutFloor(GroundFloorPath, 50.0f);
+        fieldtest::PutFloor(GroundFloorPath, 50.0f);
         scene.Map->Grounds.push_back(new C_Ground(position, 0.0f));
     }
 
@@ -111,9 +111,9 @@ TEST_F(C_SlimeTest, FallsOntoFlatGroundAndRestsAbout1Point584AboveIt)
 // a ground that far away is out of reach. The small ground has a range of 40.
 TEST_F(C_SlimeTest, LandsOnGroundsSlopesAndTheSmallGround)
 {
-    slimetest::PutFloor(GroundFloorPath, 50.0f);
-    slimetest::PutFloor("Data/Map/Slope/slope.gltf", 50.0f);
-    slimetest::PutFloor("Data/Map/Ground/smallGroundCollision.gltf", 50.0f);
+    fieldtest::PutFloor(GroundFloorPath, 50.0f);
+    fieldtest::PutFloor("Data/Map/Slope/slope.gltf", 50.0f);
+    fieldtest::PutFloor("Data/Map/Ground/smallGroundCollision.gltf", 50.0f);
     const Vector3 smallGround(-195.5f, 40.1f, 252.2f);
     struct Case {
         const char* name;
@@ -156,9 +156,12 @@ TEST_F(C_SlimeTest, LandsOnGroundsSlopesAndTheSmallGround)
 // them; a pushable box does so only while its origin is within 6.5.
 TEST_F(C_SlimeTest, IsPushedOffCollisionBoxesPanelsAndBoxes)
 {
-    slimetest::PutWall(CollisionModelPaths[CollisionKind::Minimam], 20.0f);
-    slimetest::PutWall(CollisionPanelModelPaths[0], 20.0f);
-    ZuModel* boxWall = slimetest::PutWall("Data/Test/boxCollision.gltf", 20.0f, -5.6f);
+    fieldtest::PutWall(CollisionModelPaths[CollisionKind::Minimam], 20.0f);
+    fieldtest::PutWall(CollisionPanelModelPaths[0], 20.0f);
+    // The box's wall stands 5.6 before its origin, on the slime's side.
+    fieldtest::PutSquare("Data/Test/boxCollision.gltf", {-20.0f, -20.0f, -5.6f}, {-20.0f, 20.0f, -5.6f},
+                         {20.0f, 20.0f, -5.6f}, {20.0f, -20.0f, -5.6f});
+    ZuModel* boxWall = ZuModelCache::GetInstance().Get("Data/Test/boxCollision.gltf");
     scene.GimmickManager = new C_GimmickManager(&scene);
     const Vector3 wallAt(0.0f, 10.0f, -89.0f);
     const Vector3 boxAt(0.0f, 10.0f, -83.4f); // its wall at -89 too
@@ -334,8 +337,8 @@ TEST_F(C_SlimeTest, ThreeSwordHitsKillItAndItDiesFadingAndSinking)
 // model at its fading alpha.
 TEST_F(C_SlimeTest, DrawsTheNormalOrSquashedModelFlashingRedOnceAfterAHit)
 {
-    slimetest::PutFloor(C_Slime::ModelPath, 1.0f)->Materials[0].BaseColor = {0.0f, 1.0f, 0.0f, 1.0f};
-    slimetest::PutFloor(C_Slime::SquashedModelPath, 1.0f)->Materials[0].BaseColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    slimetest::PutDrawableFloor(C_Slime::ModelPath, 1.0f)->Materials[0].BaseColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    slimetest::PutDrawableFloor(C_Slime::SquashedModelPath, 1.0f)->Materials[0].BaseColor = {0.0f, 0.0f, 1.0f, 1.0f};
     C_Slime& slime = MakeSlime({1.0f, 2.0f, 3.0f});
     ZuModelShader& shader = Shaders().ModelShader;
     shader.SetToDevice();

@@ -72,14 +72,6 @@ protected:
         return new C_WalkAroundState;
     }
 
-    // Lets the frame's sounds start.
-    static void Mix()
-    {
-        ZuAudioManager& audio = ZuAudioManager::GetInstance();
-        audio.Engine->Render(slimetest::SamplesPerFrame);
-        audio.Update();
-    }
-
     // Each case from a fresh state; `attacking` is what the state leaves in the flag.
     template <class State>
     void ExpectTransitions(std::initializer_list<Transition> cases, bool attacking)
@@ -233,7 +225,7 @@ TEST_F(SlimeStatesTest, ChasingHopsEverySixtyFramesAndAttacksWithinTen)
         fields.World = Matrix(); // keep 20 away, facing the player
         fields.FallSpeed = 0.0f;
         ASSERT_EQ(fields.Step(state), nullptr);
-        Mix();
+        MixFrame();
         if (fields.FallSpeed == 0.7f) {
             hops.push_back(frame);
             EXPECT_TRUE(slimetest::Playing(fields.SlimeSound));
@@ -278,7 +270,7 @@ TEST_F(SlimeStatesTest, AttackingHopsLungesReturnsAndHopsAgainInItsCycle)
         fields.Lunge = false;
         const Vector3 before = fields.World.Translation();
         ASSERT_EQ(fields.Step(state), nullptr);
-        Mix();
+        MixFrame();
         if (fields.FallSpeed == 0.8f) {
             hops.push_back(frame);
             EXPECT_TRUE(slimetest::Playing(fields.SlimeSound));
@@ -325,8 +317,9 @@ TEST_F(SlimeStatesTest, AttackingChasesAgainBeyondFifteenAndStopsForTheDead)
 TEST_F(SlimeStatesTest, ALungeThatMeetsThePlayerHurtsItOnce)
 {
     // The body: a wall 4 across facing the slime, in the player's own frame.
-    scene.Player->Body = slimetest::PutWall("Data/Test/body.gltf", 2.0f);
-    slimetest::WriteSound("Data/Sound/slimeAttackHit.wav");
+    fieldtest::PutWall("Data/Test/body.gltf", 2.0f);
+    scene.Player->Body = ZuModelCache::GetInstance().Get("Data/Test/body.gltf");
+    fieldtest::WriteSound("Data/Sound/slimeAttackHit.wav", SoundSeconds);
     scene.Player->SlimeAttackHitSound =
         ZuLoadSound(scene.Player->SlimeAttackHitSoundEffect, "Data/Sound/slimeAttackHit.wav", false);
     // 8 away, 30 degrees off the slime's first facing: it has turned to face
@@ -341,7 +334,7 @@ TEST_F(SlimeStatesTest, ALungeThatMeetsThePlayerHurtsItOnce)
     for (int frame = 1; frame <= 26; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         fields.Step(state);
-        Mix();
+        MixFrame();
         // The ray reaches the body from the third step on: 2.744 short of it,
         // within the limit of 3.3 (the second step stops 3.92 short).
         const bool hurt = frame >= 23;

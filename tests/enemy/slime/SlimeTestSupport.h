@@ -7,6 +7,7 @@
 
 #include "enemy/slime/C_Slime.h"
 #include "framework/ZuAudioManager.h"
+#include "game/OwnedObjects.h"
 #include "game/camera/C_Camera.h"
 #include "game/field/C_Map.h"
 #include "game/gimmick/C_GimmickManager.h"
@@ -15,7 +16,7 @@
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
-#include "tests/support/WavFile.h"
+#include "tests/support/FieldTestSupport.h"
 
 #include <filesystem>
 #include <string>
@@ -26,14 +27,20 @@ namespace slimetest {
 using effecttest::Matrix;
 using effecttest::Vector3;
 
-inline constexpr int Rate = 48000;
-inline constexpr std::size_t SamplesPerFrame = Rate / 60;
 inline const Vector3 FarAway(500.0f, 0.0f, 500.0f);
 
-// A one-material model of `vertices` and `faces`, put in the cache under `path`.
-inline ZuModel* PutModel(const std::string& path, const std::vector<ZuMeshVertex>& vertices,
-                         const std::vector<ZuMeshFace>& faces)
+// A white flat square at the model's y 0, `half` to every side of its origin,
+// put in the cache under `path` with GPU buffers, for the draws; the ray tests
+// take fieldtest's models.
+inline ZuModel* PutDrawableFloor(const std::string& path, float half)
 {
+    std::vector<ZuMeshVertex> vertices;
+    std::vector<ZuMeshFace> faces;
+    shadertest::AppendQuad(vertices, faces, -half, -half, half, half);
+    for (ZuMeshVertex& v : vertices) {
+        v.Pos[2] = v.Pos[1];
+        v.Pos[1] = 0.0f;
+    }
     auto model = std::make_unique<ZuModel>();
     model->Materials.resize(1);
     model->Materials[0].BaseColor = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -44,43 +51,9 @@ inline ZuModel* PutModel(const std::string& path, const std::vector<ZuMeshVertex
     return raw;
 }
 
-// A floor at the model's y 0, `half` to every side of its origin, facing up.
-inline ZuModel* PutFloor(const std::string& path, float half)
-{
-    std::vector<ZuMeshVertex> vertices;
-    std::vector<ZuMeshFace> faces;
-    shadertest::AppendQuad(vertices, faces, -half, -half, half, half);
-    for (ZuMeshVertex& v : vertices) {
-        v.Pos[2] = v.Pos[1];
-        v.Pos[1] = 0.0f;
-    }
-    return PutModel(path, vertices, faces);
-}
-
-// A wall in the model's x-y plane at `z`, `half` to every side of the z axis,
-// facing -z.
-inline ZuModel* PutWall(const std::string& path, float half, float z = 0.0f)
-{
-    std::vector<ZuMeshVertex> vertices;
-    std::vector<ZuMeshFace> faces;
-    shadertest::AppendQuad(vertices, faces, -half, -half, half, half);
-    for (ZuMeshVertex& v : vertices)
-        v.Pos[2] = z;
-    return PutModel(path, vertices, faces);
-}
-
-// A sine of 0.1 s at `path`.
-inline void WriteSound(const std::string& path)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const auto bytes = wavfile::Encode({wavfile::kPcm, 1, Rate, 16, false},
-                                       wavfile::Sine(500.0, Rate, Rate / 10, 0.25f));
-    gltftest::WriteFile(path, bytes.data(), bytes.size());
-}
-
 inline bool Playing(const ZuSoundInstanceHandle& sound)
 {
-    return sound && sound->Instance && sound->Instance->GetState() == DirectX::PLAYING;
+    return fieldtest::SoundIs(sound, DirectX::PLAYING);
 }
 
 // The slime's own fields as a state step takes them.
@@ -107,16 +80,18 @@ struct StateFields {
 
 class SlimeTest : public effecttest::EffectTest {
 protected:
+    static constexpr double SoundSeconds = 0.1;
+
     void SetUp() override
     {
         effecttest::EffectTest::SetUp();
         if (HasFatalFailure())
             return;
-        DirectX::AudioTest::SetManualRendering(true, Rate);
+        DirectX::AudioTest::SetManualRendering(true, fieldtest::AudioRate);
         ZuAudioManager::GetInstance().Init();
         ASSERT_TRUE(ZuAudioManager::GetInstance().Engine);
-        WriteSound(C_Slime::SlimeSoundPath);
-        WriteSound(C_Slime::DeathSoundPath);
+        fieldtest::WriteSound(C_Slime::SlimeSoundPath, SoundSeconds);
+        fieldtest::WriteSound(C_Slime::DeathSoundPath, SoundSeconds);
 
         scene.Map = new C_Map();
         scene.Map->Release(); // every test places its own pieces
@@ -133,11 +108,7 @@ protected:
         C_SceneManager& manager = C_SceneManager::GetInstance();
         manager.Current = nullptr;
         manager.Next = nullptr;
-        for (C_Slime*& slime : slimes) {
-            slime->Release();
-            delete slime;
-        }
-        slimes.clear();
+        ReleaseAll(slimes);
         if (scene.Camera)
             scene.Camera->ReleaseBars();
         delete scene.Camera;
@@ -150,15 +121,6 @@ protected:
         effecttest::EffectTest::TearDown();
     }
 
-    template <class Object>
-    static void ReleaseAndDelete(Object*& object)
-    {
-        if (object)
-            object->Release();
-        delete object;
-        object = nullptr;
-    }
-
     void PlacePlayer(const Vector3& position) { scene.Player->World = Matrix::CreateTranslation(position); }
 
     // A wandering slime at `position` whose state draws these three random numbers.
@@ -169,14 +131,21 @@ protected:
         return *slimes.back();
     }
 
+    // The audio layer's turn at the end of a frame: one frame of mixing, then
+    // the play list drops what has stopped.
+    static void MixFrame()
+    {
+        ZuAudioManager& audio = ZuAudioManager::GetInstance();
+        audio.Engine->Render(fieldtest::SamplesPerFrame);
+        audio.Update();
+    }
+
     // What a game frame does to the slimes: their updates, then the audio layer's turn.
     void Frame()
     {
         for (C_Slime* slime : slimes)
             slime->Update();
-        ZuAudioManager& audio = ZuAudioManager::GetInstance();
-        audio.Engine->Render(SamplesPerFrame);
-        audio.Update();
+        MixFrame();
     }
 
     C_GameScene scene;
