@@ -53,8 +53,9 @@ protected:
     // death state, or null while it has hit points.
     static C_BossState* DeathWhenDown(const int* hitPoints);
 
-    // Pushes the boar out of every standing rock; the index of the first rock
-    // it was inside, or -1.
+    // Pushes the boar out of the standing rocks in order, or, with
+    // stopAtFirst, out of the first it is inside only; the index of that first
+    // rock, or -1.
     int PushOutOfRocks(DirectX::SimpleMath::Matrix* world, bool stopAtFirst);
 
     // T(0, 0, distance) x world: along the boar's facing (against it when negative).
