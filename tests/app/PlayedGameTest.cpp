@@ -107,4 +107,53 @@ TEST(PlayedGame, TitleClickOpeningViewDeleteAndASecondGameFromTheCache)
     EXPECT_EQ(Count(secondGame, ModelReadLine), 0) << secondGame;
 }
 
+// A game handed over as the title hands it over, its opening view already
+// over: the camera's opening steps taken and the lock off. Set-up state.
+C_GameScene* GameAfterTheOpening()
+{
+    auto* game = new C_GameScene();
+    game->Init();
+    C_Camera& camera = *game->Camera;
+    camera.OpeningLockArmed = false;
+    camera.OpeningViewArmed = false;
+    camera.EventLock = false;
+    camera.LetterboxOn = false;
+    C_SceneManager::GetInstance().ChangeScene(game);
+    return game;
+}
+
+// Set up: the player on the upper ground near the first slime, with one hit
+// point left. Played from there: it walks to the slime and waits; the slime's
+// lunge ends the game; a click cuts the game-over fade short.
+TEST(GameFromASetUpState, ASlimeKillsThePlayerAndAClickEndsTheGameOverFade)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    C_GameScene* setUp = GameAfterTheOpening();
+    setUp->Player->Position = Vector3(0.0f, 16.5f, 185.0f);
+    setUp->Player->HitPoints = 1;
+    play.Frame();
+    ASSERT_EQ(play.Game(), setUp);
+    const C_GameScene& game = *play.Game();
+    const C_Slime& slime = *game.SlimeManager->Slimes[0];
+
+    Autopilot pilot(play);
+    int frames = 0;
+    for (; frames < 1200 && game.Player->HitPoints > 0; ++frames) {
+        const bool close = pilot.FlatDistance(slime.World.Translation()) <= 6.0f;
+        pilot.StepToward(slime.World.Translation(), !close);
+    }
+    pilot.Stop();
+    ASSERT_LE(game.Player->HitPoints, 0) << "the slime never hit";
+    EXPECT_EQ(game.GameOverFade, nullptr) << "the fade waits for the field music to fade";
+    ASSERT_GT(play.RunUntil([&] { return game.GameOverFade != nullptr; }, 100), 0);
+    play.Run(20);
+    EXPECT_GT(game.GameOverFade->Alpha, 0.0f);
+    EXPECT_EQ(play.PendingScene(), nullptr) << "the fade lasts until clicked";
+    pilot.Click();
+    EXPECT_NE(dynamic_cast<const C_TitleScene*>(play.PendingScene()), nullptr);
+    play.Frame();
+    EXPECT_NE(play.Title(), nullptr);
+}
+
 } // namespace
