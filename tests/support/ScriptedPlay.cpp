@@ -18,19 +18,15 @@ namespace {
 
 // The application's window class, registered by C_Application::Init.
 constexpr char16_t kWindowClassName[] = u"Window";
-// The program's client area, in pixels.
-constexpr int kClientWidth = 1280;
-constexpr int kClientHeight = 720;
-
 } // namespace
 
-ScriptedPlay::ScriptedPlay(Start start)
+ScriptedPlay::ScriptedPlay(Start start, int width, int height)
 {
     // Boxes would only block a headless run: a failing start shows as a test failure.
     CaptureMessageBoxesForTest(true);
     C_Application& app = C_Application::GetInstance();
     ScriptActiveWindowForTest(nullptr); // starts the input script: every key up
-    started_ = app.Init(kClientWidth, kClientHeight);
+    started_ = app.Init(width, height);
     if (!started_) {
         ADD_FAILURE() << "the framework did not start";
         return;

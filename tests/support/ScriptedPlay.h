@@ -37,10 +37,16 @@ public:
         Nothing, // no scene: the test hands one over itself before the first frame
     };
 
-    // C_Application::Init at 1280 x 720, input scripted with the game window
-    // active, the cursor at the window's centre and every key up, the key
-    // latches as at program start, and the first scene as `start` says.
-    explicit ScriptedPlay(Start start = Start::Title);
+    // The program's client area.
+    static constexpr int ProgramWidth = 1280;
+    static constexpr int ProgramHeight = 720;
+
+    // C_Application::Init at width x height (the program's 1280 x 720 unless a
+    // long run asks for fewer pixels: the software renderer's cost is in them,
+    // and the game's rules do not depend on the size), input scripted with the
+    // game window active, the cursor at the window's centre and every key up,
+    // the key latches as at program start, and the first scene as `start` says.
+    explicit ScriptedPlay(Start start = Start::Title, int width = ProgramWidth, int height = ProgramHeight);
     // Deletes the scenes, empties the caches, releases the framework and gives
     // input, and the window class, back.
     ~ScriptedPlay();

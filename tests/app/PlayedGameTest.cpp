@@ -1,0 +1,159 @@
+// The whole game played through the program's own frame, with the generated
+// Data/ and input given frame by frame as a player would give it. Tests whose
+// name starts with "Played" never write the game's state; the others say which
+// state they set up to start from, to keep their runs short.
+#include "enemy/boar/C_Boss.h"
+#include "enemy/slime/C_Slime.h"
+#include "enemy/slime/C_SlimeManager.h"
+#include "game/camera/C_Camera.h"
+#include "game/hud/C_ScreenOverlay.h"
+#include "game/player/C_Player.h"
+#include "scene/C_GameScene.h"
+#include "scene/C_SceneManager.h"
+#include "scene/C_TitleScene.h"
+#include "tests/support/Autopilot.h"
+#include "tests/support/ScriptedPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using DirectX::SimpleMath::Vector3;
+
+// Frames from the title's click to the frame that requests the game.
+constexpr int TitleFadeFrames = 23;
+// The opening camera: the lock from its first frame, the castle view from its
+// hundredth for 180 frames, then 80 frames back to the player.
+constexpr int OpeningViewFrame = 100;
+constexpr int CastleViewFrames = 180;
+constexpr int ReturnFrames = 80;
+constexpr int OpeningFrames = OpeningViewFrame + CastleViewFrames + ReturnFrames;
+
+// Played runs draw every frame as the program does, into a smaller window: the
+// software renderer's cost is in the pixels, and the rules do not depend on them.
+constexpr int PlayWidth = 320;
+constexpr int PlayHeight = 180;
+
+constexpr const char* ModelReadLine = "Reading ASCII glTF";
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// From the title: a click, the fade, the first frame of the game. The frames
+// from the click to the game's request, or -1.
+int ClickIntoTheGame(ScriptedPlay& play)
+{
+    Autopilot(play).Click();
+    const int fade = play.RunUntil([&] { return play.PendingScene() != nullptr; }, 100);
+    play.Frame();
+    return play.Game() ? fade : -1;
+}
+
+// Played: title, click, the fade, the field with its opening view, Delete, and a
+// second game built from the models the first one loaded.
+TEST(PlayedGame, TitleClickOpeningViewDeleteAndASecondGameFromTheCache)
+{
+    testing::internal::CaptureStdout();
+    ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    play.Run(3);
+    const bool onTheTitle = play.Title() != nullptr;
+    const int firstFade = ClickIntoTheGame(play);
+    // Failures print to standard output too: checked once it is given back.
+    const std::string firstGame = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(onTheTitle);
+    EXPECT_EQ(firstFade, TitleFadeFrames);
+    const C_GameScene* game = play.Game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_GT(Count(firstGame, ModelReadLine), 30) << "the field's models are read once";
+
+    // The opening: the camera locks the player in its second frame, after the
+    // player's one step of it; the castle view follows, then the way back.
+    play.Hold('W');
+    play.Frame();
+    const C_Camera& camera = *game->Camera;
+    EXPECT_TRUE(camera.EventLock);
+    EXPECT_NE(camera.Letterbox, nullptr);
+    const float lockedZ = game->Player->Position.z;
+    EXPECT_NEAR(lockedZ, C_Player::WalkStep, 1e-6f);
+    ASSERT_EQ(play.RunUntil([&] { return camera.CastleView; }, OpeningFrames), OpeningViewFrame - 1);
+    const int castleAndReturn = play.RunUntil([&] { return !camera.EventLock; }, OpeningFrames);
+    EXPECT_EQ(castleAndReturn, CastleViewFrames + ReturnFrames - 1);
+    EXPECT_FALSE(camera.CastleView);
+    EXPECT_EQ(game->Player->Position.z, lockedZ) << "no step under the lock";
+    play.Run(10);
+    EXPECT_NEAR(game->Player->Position.z, lockedZ + 10 * C_Player::WalkStep, 1e-4f) << "W walks once the view is back";
+    play.Let('W');
+
+    play.Press(VK_DELETE);
+    play.Run(2);
+    play.Let(VK_DELETE);
+    ASSERT_NE(play.Title(), nullptr);
+
+    testing::internal::CaptureStdout();
+    play.Run(2);
+    const int secondFade = ClickIntoTheGame(play);
+    play.Run(2);
+    const std::string secondGame = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(secondFade, TitleFadeFrames);
+    EXPECT_NE(play.Game(), nullptr);
+    EXPECT_EQ(Count(secondGame, ModelReadLine), 0) << secondGame;
+}
+
+// A game handed over as the title hands it over, its opening view already
+// over: the camera's opening steps taken and the lock off. Set-up state.
+C_GameScene* GameAfterTheOpening()
+{
+    auto* game = new C_GameScene();
+    game->Init();
+    C_Camera& camera = *game->Camera;
+    camera.OpeningLockArmed = false;
+    camera.OpeningViewArmed = false;
+    camera.EventLock = false;
+    camera.LetterboxOn = false;
+    C_SceneManager::GetInstance().ChangeScene(game);
+    return game;
+}
+
+// Set up: the player on the upper ground near the first slime, with one hit
+// point left. Played from there: it walks to the slime and waits; the slime's
+// lunge ends the game; a click cuts the game-over fade short.
+TEST(GameFromASetUpState, ASlimeKillsThePlayerAndAClickEndsTheGameOverFade)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    C_GameScene* setUp = GameAfterTheOpening();
+    setUp->Player->Position = Vector3(0.0f, 16.5f, 185.0f);
+    setUp->Player->HitPoints = 1;
+    play.Frame();
+    ASSERT_EQ(play.Game(), setUp);
+    const C_GameScene& game = *play.Game();
+    const C_Slime& slime = *game.SlimeManager->Slimes[0];
+
+    Autopilot pilot(play);
+    int frames = 0;
+    for (; frames < 1200 && game.Player->HitPoints > 0; ++frames) {
+        const bool close = pilot.FlatDistance(slime.World.Translation()) <= 6.0f;
+        pilot.StepToward(slime.World.Translation(), !close);
+    }
+    pilot.Stop();
+    ASSERT_LE(game.Player->HitPoints, 0) << "the slime never hit";
+    EXPECT_EQ(game.GameOverFade, nullptr) << "the fade waits for the field music to fade";
+    ASSERT_GT(play.RunUntil([&] { return game.GameOverFade != nullptr; }, 100), 0);
+    play.Run(20);
+    EXPECT_GT(game.GameOverFade->Alpha, 0.0f);
+    EXPECT_EQ(play.PendingScene(), nullptr) << "the fade lasts until clicked";
+    pilot.Click();
+    EXPECT_NE(dynamic_cast<const C_TitleScene*>(play.PendingScene()), nullptr);
+    play.Frame();
+    EXPECT_NE(play.Title(), nullptr);
+}
+
+} // namespace
