@@ -35,3 +35,10 @@ ZuSoundInstanceHandle ZuLoadSound(std::shared_ptr<ZuSoundEffect>& effect, const 
     effect->Load(path);
     return effect->CreateInstance(positional);
 }
+
+ZuSoundInstanceHandle ZuLoadPlainSound(std::shared_ptr<ZuSoundEffect>& effect, const std::string& path, float volume)
+{
+    ZuSoundInstanceHandle sound = ZuLoadSound(effect, path, false);
+    sound->SetVolume(volume);
+    return sound;
+}

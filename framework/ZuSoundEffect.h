@@ -29,3 +29,6 @@ public:
 // Makes `effect` a new shared sound loaded from `path` and returns its instance
 // (empty when the file did not load).
 ZuSoundInstanceHandle ZuLoadSound(std::shared_ptr<ZuSoundEffect>& effect, const std::string& path, bool positional);
+
+// ZuLoadSound for a plain sound, its volume set once.
+ZuSoundInstanceHandle ZuLoadPlainSound(std::shared_ptr<ZuSoundEffect>& effect, const std::string& path, float volume);

@@ -1,18 +1,21 @@
-// Lists of owned game objects (effects, scraps): each entry ends the way every
-// owned object does (ReleaseOwned), and the lists are updated in order, an
-// object whose Update reports it is over being freed and erased on the spot.
+// How owned game objects end: one released, deleted and its pointer nulled, so
+// a second release finds nothing; and lists of them (effects, scraps), updated
+// in order, an object whose Update reports it is over being freed and erased on
+// the spot.
 #pragma once
-
-#include "game/ReleaseOwned.h"
 
 #include <cstddef>
 #include <vector>
 
-// The same end as ReleaseOwned, by the name the effect, gimmick and boar code use.
+// Released, deleted and nulled; a null pointer is skipped.
 template <class Object>
 void ReleaseAndDelete(Object*& object)
 {
-    ReleaseOwned(object);
+    if (!object)
+        return;
+    object->Release();
+    delete object;
+    object = nullptr;
 }
 
 // Every entry released and deleted, then the storage itself freed.
@@ -20,7 +23,7 @@ template <class Object>
 void ReleaseAll(std::vector<Object*>& objects)
 {
     for (Object*& object : objects)
-        ReleaseOwned(object);
+        ReleaseAndDelete(object);
     std::vector<Object*>().swap(objects);
 }
 
@@ -34,7 +37,7 @@ void UpdateAll(std::vector<Object*>& objects)
     for (std::size_t i = 0; i < objects.size();) {
         Object* object = objects[i];
         if (object && !object->Update()) {
-            ReleaseOwned(object);
+            ReleaseAndDelete(object);
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

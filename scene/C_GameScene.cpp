@@ -7,7 +7,7 @@
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuShaderManager.h"
 #include "game/C_KeyLatch.h"
-#include "game/ReleaseOwned.h"
+#include "game/OwnedObjects.h"
 #include "game/camera/C_Camera.h"
 #include "game/field/C_BackGround.h"
 #include "game/field/C_Map.h"
@@ -292,18 +292,18 @@ void C_GameScene::Release()
         delete Camera;
         Camera = nullptr;
     }
-    ReleaseOwned(Player);
-    ReleaseOwned(SlimeManager);
-    ReleaseOwned(Sword);
-    ReleaseOwned(Map);
-    ReleaseOwned(GimmickManager);
-    ReleaseOwned(BackGround);
-    ReleaseOwned(Boss);
-    ReleaseOwned(GameClear);
+    ReleaseAndDelete(Player);
+    ReleaseAndDelete(SlimeManager);
+    ReleaseAndDelete(Sword);
+    ReleaseAndDelete(Map);
+    ReleaseAndDelete(GimmickManager);
+    ReleaseAndDelete(BackGround);
+    ReleaseAndDelete(Boss);
+    ReleaseAndDelete(GameClear);
     for (C_SlimeAttackEffect*& effect : SlimeAttackEffects)
-        ReleaseOwned(effect);
-    ReleaseOwned(PlayerHp);
-    ReleaseOwned(GameOverFade);
+        ReleaseAndDelete(effect);
+    ReleaseAndDelete(PlayerHp);
+    ReleaseAndDelete(GameOverFade);
 
     FieldBgm->Stop();
     BossBgm->Stop();

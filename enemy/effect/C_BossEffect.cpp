@@ -18,8 +18,8 @@ C_BossEffect::C_BossEffect()
 void C_BossEffect::Release()
 {
     ReleaseAll(Smokes);
-    ReleaseOwned(Confusion);
-    ReleaseOwned(Angry);
+    ReleaseAndDelete(Confusion);
+    ReleaseAndDelete(Angry);
     ReleaseAll(Auras);
     ReleaseBlendState(AddBlend);
     ReleaseBlendState(AlphaBlend);
@@ -44,7 +44,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
             Confusion = new C_Confusion(bossWorld);
         Confusion->Update();
     } else {
-        ReleaseOwned(Confusion);
+        ReleaseAndDelete(Confusion);
     }
 
     // The mark and the auras run on while they are not drawn.
@@ -57,7 +57,7 @@ void C_BossEffect::Update(const Matrix* bossWorld, const Matrix* frontRightLegWo
         if (aura) {
             const int result = aura->Update(bossWorld);
             if (result == C_Aura::Done) {
-                ReleaseOwned(aura);
+                ReleaseAndDelete(aura);
                 Auras.erase(Auras.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }

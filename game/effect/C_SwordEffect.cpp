@@ -52,7 +52,7 @@ void C_SwordEffect::Draw(const bool* trailOn)
 
 void C_SwordEffect::Release()
 {
-    ReleaseOwned(Trail);
+    ReleaseAndDelete(Trail);
     ReleaseAll(Circles);
     ReleaseAll(Sparks);
     ReleaseBlendState(AddBlend);

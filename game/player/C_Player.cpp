@@ -6,6 +6,7 @@
 #include "game/C_KeyLatch.h"
 #include "game/C_Shadow.h"
 #include "game/MovementHelpers.h"
+#include "game/OwnedObjects.h"
 #include "game/RayTests.h"
 #include "game/camera/C_Camera.h"
 #include "game/field/C_CollisionBox.h"
@@ -67,28 +68,11 @@ bool IsFinite(const Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-ZuSoundInstanceHandle LoadPlainSound(std::shared_ptr<ZuSoundEffect>& effect, const char* path, float volume)
-{
-    ZuSoundInstanceHandle sound = ZuLoadSound(effect, path, false);
-    sound->SetVolume(volume);
-    return sound;
-}
-
 void ReleaseSound(ZuSoundInstanceHandle& sound, std::shared_ptr<ZuSoundEffect>& effect)
 {
     sound->Stop();
     sound.reset();
     effect.reset();
-}
-
-template <class T>
-void ReleaseAndDelete(T*& object)
-{
-    if (!object)
-        return;
-    object->Release();
-    delete object;
-    object = nullptr;
 }
 
 } // namespace
@@ -117,11 +101,11 @@ C_Player::C_Player(C_GameScene* scene) : Scene(scene)
     const int shadowKind = ShadowKind::Player;
     Shadow = new C_Shadow(&shadowKind);
 
-    LandSound = LoadPlainSound(LandSoundEffect, LandSoundPath, LandVolume);
-    WalkSound = LoadPlainSound(WalkSoundEffect, WalkSoundPath, WalkVolume);
-    JumpSound = LoadPlainSound(JumpSoundEffect, JumpSoundPath, JumpVolume);
-    PressEnterSound = LoadPlainSound(PressEnterSoundEffect, PressEnterSoundPath, PressEnterVolume);
-    SlimeAttackHitSound = LoadPlainSound(SlimeAttackHitSoundEffect, SlimeAttackHitSoundPath, SlimeAttackHitVolume);
+    LandSound = ZuLoadPlainSound(LandSoundEffect, LandSoundPath, LandVolume);
+    WalkSound = ZuLoadPlainSound(WalkSoundEffect, WalkSoundPath, WalkVolume);
+    JumpSound = ZuLoadPlainSound(JumpSoundEffect, JumpSoundPath, JumpVolume);
+    PressEnterSound = ZuLoadPlainSound(PressEnterSoundEffect, PressEnterSoundPath, PressEnterVolume);
+    SlimeAttackHitSound = ZuLoadPlainSound(SlimeAttackHitSoundEffect, SlimeAttackHitSoundPath, SlimeAttackHitVolume);
 }
 
 C_Player::~C_Player()

@@ -48,13 +48,6 @@ Matrix Degrees(Matrix (*rotation)(float), float degrees)
     return rotation(degrees * DegreesToRadians);
 }
 
-ZuSoundInstanceHandle LoadPlainSound(std::shared_ptr<ZuSoundEffect>& effect, const char* path, float volume)
-{
-    ZuSoundInstanceHandle sound = ZuLoadSound(effect, path, false);
-    sound->SetVolume(volume);
-    return sound;
-}
-
 } // namespace
 
 C_PlayerAttack::C_PlayerAttack(C_GameScene* scene) : Scene(scene)
@@ -65,15 +58,15 @@ C_PlayerAttack::C_PlayerAttack(C_GameScene* scene) : Scene(scene)
                   Matrix::CreateTranslation(ThrustPoseBOffset);
     SwordEffect = new C_SwordEffect;
     Rope = new C_Rope;
-    AttackSound = LoadPlainSound(AttackSoundEffect, AttackSoundPath, AttackVolume);
-    AttackHitSound = LoadPlainSound(AttackHitSoundEffect, AttackHitSoundPath, AttackHitVolume);
-    RopeCutSound = LoadPlainSound(RopeCutSoundEffect, RopeCutSoundPath, RopeCutVolume);
+    AttackSound = ZuLoadPlainSound(AttackSoundEffect, AttackSoundPath, AttackVolume);
+    AttackHitSound = ZuLoadPlainSound(AttackHitSoundEffect, AttackHitSoundPath, AttackHitVolume);
+    RopeCutSound = ZuLoadPlainSound(RopeCutSoundEffect, RopeCutSoundPath, RopeCutVolume);
 }
 
 void C_PlayerAttack::Release()
 {
-    ReleaseOwned(SwordEffect);
-    ReleaseOwned(Rope);
+    ReleaseAndDelete(SwordEffect);
+    ReleaseAndDelete(Rope);
     ReleaseAll(Scraps);
     AttackSound->Stop();
     AttackHitSound->Stop();
@@ -272,5 +265,5 @@ void C_PlayerAttack::CutRope()
         const Vector3 position(x, rope.y, rope.z);
         Scraps.push_back(new C_Scrap(&position));
     }
-    ReleaseOwned(Rope);
+    ReleaseAndDelete(Rope);
 }

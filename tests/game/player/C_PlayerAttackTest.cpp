@@ -42,7 +42,7 @@ protected:
 
     void Remake()
     {
-        ReleaseOwned(attack);
+        ReleaseAndDelete(attack);
         attack = new C_PlayerAttack(&scene);
     }
 
@@ -448,7 +448,7 @@ TEST_F(C_PlayerAttackTest, RopeIsDrawnUntilCut)
 // GPU, and stops and drops the sounds.
 TEST_F(C_PlayerAttackTest, ReleaseFreesEverythingAndStopsTheSounds)
 {
-    ReleaseOwned(attack);
+    ReleaseAndDelete(attack);
     UnbindEverything();
     const int before = d3d11_test::LiveObjectCount();
     Remake();

@@ -63,16 +63,16 @@ protected:
 
     void TearDown() override
     {
-        ReleaseOwned(attack);
-        ReleaseOwned(scene.Player);
-        ReleaseOwned(scene.Sword);
+        ReleaseAndDelete(attack);
+        ReleaseAndDelete(scene.Player);
+        ReleaseAndDelete(scene.Sword);
         if (scene.SlimeManager)
             ReleaseAll(scene.SlimeManager->Slimes);
-        ReleaseOwned(scene.SlimeManager);
-        ReleaseOwned(scene.Boss);
+        ReleaseAndDelete(scene.SlimeManager);
+        ReleaseAndDelete(scene.Boss);
         if (scene.GimmickManager && ownBridge)
-            ReleaseOwned(scene.GimmickManager->Bridge);
-        ReleaseOwned(scene.GimmickManager);
+            ReleaseAndDelete(scene.GimmickManager->Bridge);
+        ReleaseAndDelete(scene.GimmickManager);
         if (scene.Camera) {
             scene.Camera->ReleaseBars();
             delete scene.Camera;
