@@ -14,6 +14,7 @@
 #include "platform/Win32.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
+#include "tests/support/Scenes.h" // the one way to delete every scene, header only
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -57,16 +58,6 @@ std::vector<std::uint8_t> ReadBackBuffer()
     return pixels;
 }
 
-void DeleteScenes()
-{
-    C_SceneManager& scenes = C_SceneManager::GetInstance();
-    if (scenes.IsChangePending())
-        delete scenes.Next;
-    scenes.Next = scenes.Current;
-    scenes.ChangeScene(nullptr);
-    scenes.Update();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,7 +96,7 @@ int main(int argc, char** argv)
         app.RunFrame();
     const std::vector<std::uint8_t> pixels = ReadBackBuffer();
 
-    DeleteScenes();
+    DeleteAllScenesForTest();
     ZuModelCache::GetInstance().Entries.clear();
     ZuTextureCache::GetInstance().Entries.clear();
     app.Release();
