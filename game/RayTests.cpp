@@ -21,8 +21,6 @@ Vector3 TransformPoint(const Vector3& v, const Matrix& m)
             v.x * m._13 + (v.y * m._23 + (v.z * m._33 + m._43))};
 }
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 } // namespace
 
 bool RayToModel(const ZuModel* model, const Matrix* owner, const Vector3* origin, const Vector3* direction,

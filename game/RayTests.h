@@ -8,7 +8,16 @@
 
 #include "platform/SimpleMath.h"
 
+#include <cmath>
+
 class ZuModel;
+
+// Every component a finite number. A push or a position that is not would carry
+// whatever it moved off the field for good, so movers drop such a step.
+inline bool IsFinite(const DirectX::SimpleMath::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Nearest hit of the ray on any triangle (either side) of every meshed node of
 // `model` placed at `owner`. On a hit writes `distance` and `normal`, the hit

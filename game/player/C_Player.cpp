@@ -63,11 +63,6 @@ Vector3 FlatTranslation(const Matrix& world)
     return {world._41, 0.0f, world._43};
 }
 
-bool IsFinite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 void ReleaseSound(ZuSoundInstanceHandle& sound, std::shared_ptr<ZuSoundEffect>& effect)
 {
     sound->Stop();

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,6 +149,25 @@ protected:
     }
 
     Image ReadBack() { return ReadBackBuffer(); }
+
+    // The camera placed at `world` (its inverse as the view) with no projection:
+    // a piece drawn under the same matrix fills the middle of the screen.
+    void LookThrough(const DirectX::SimpleMath::Matrix& world)
+    {
+        cbCamera& camera = Shaders().CBCamera.GetData();
+        camera.g_mV = world.Invert();
+        camera.g_mP = DirectX::SimpleMath::Matrix::Identity;
+        Shaders().CBCamera.Write();
+    }
+
+    // The picture after one call, and the draws it issued.
+    Image DrawCounted(const std::function<void()>& draw, std::uint64_t* draws)
+    {
+        const std::uint64_t before = d3d11_test::GetCounters().Draws;
+        draw();
+        *draws = d3d11_test::GetCounters().Draws - before;
+        return ReadBack();
+    }
 
     // The pixel at column x and row y (row 0 at the top of the screen).
     static Pixel At(const Image& image, int x, int y)

@@ -101,13 +101,6 @@ protected:
     // The cached test models hold GPU meshes, which must go before the device.
     void TearDown() override { ZuModelCache::GetInstance().Entries.clear(); }
 
-    void LookThrough(const Matrix& world)
-    {
-        cbCamera& camera = Shaders().CBCamera.GetData();
-        camera.g_mV = world.Invert();
-        camera.g_mP = Matrix::Identity;
-        Shaders().CBCamera.Write();
-    }
 };
 
 } // namespace

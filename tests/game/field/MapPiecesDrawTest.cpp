@@ -82,22 +82,6 @@ protected:
         ZuModelCache::GetInstance().Entries[path] = std::move(model);
     }
 
-    void LookThrough(const Matrix& world)
-    {
-        cbCamera& camera = Shaders().CBCamera.GetData();
-        camera.g_mV = world.Invert();
-        camera.g_mP = Matrix::Identity;
-        Shaders().CBCamera.Write();
-    }
-
-    // Draws, returning the frame and counting the draw calls.
-    Image DrawCounted(const std::function<void()>& draw, std::uint64_t* draws)
-    {
-        const std::uint64_t before = d3d11_test::GetCounters().Draws;
-        draw();
-        *draws = d3d11_test::GetCounters().Draws - before;
-        return ReadBack();
-    }
 };
 
 constexpr Pixel Nothing{0, 0, 0, 0};

@@ -69,22 +69,11 @@ protected:
         ZuModelCache::GetInstance().Entries[path] = std::move(model);
     }
 
-    void LookThrough(const Matrix& world)
-    {
-        cbCamera& camera = Shaders().CBCamera.GetData();
-        camera.g_mV = world.Invert();
-        camera.g_mP = Matrix::Identity;
-        Shaders().CBCamera.Write();
-    }
-
-    // The picture of one call, and the draws it issued.
-    Image DrawCounted(const std::function<void()>& draw, std::uint64_t* draws)
+    // The picture of one call on a cleared screen, and the draws it issued.
+    Image DrawAlone(const std::function<void()>& draw, std::uint64_t* draws)
     {
         Clear();
-        const std::uint64_t before = d3d11_test::GetCounters().Draws;
-        draw();
-        *draws = d3d11_test::GetCounters().Draws - before;
-        return ReadBack();
+        return DrawCounted(draw, draws);
     }
 
     Pixel Middle(const Image& image) { return At(image, 32, 32); }
@@ -111,8 +100,8 @@ TEST_F(C_PlayerDrawTest, EachPartShowsItsModelUnderItsMatrix)
         SCOPED_TRACE(part.name);
         LookThrough(part.world);
         std::uint64_t draws = 0, ropeAndScraps = 0;
-        const Image frame = DrawCounted([&] { player->Draw(); }, &draws);
-        DrawCounted([&] { player->Attack->Draw(); }, &ropeAndScraps);
+        const Image frame = DrawAlone([&] { player->Draw(); }, &draws);
+        DrawAlone([&] { player->Attack->Draw(); }, &ropeAndScraps);
         EXPECT_EQ(draws - ropeAndScraps, 6u); // one subset each
         EXPECT_TRUE(shadertest::Near(Middle(frame), part.lit)) << Middle(frame)[0] << " " << Middle(frame)[1] << " "
                                                                << Middle(frame)[2];
@@ -123,18 +112,18 @@ TEST_F(C_PlayerDrawTest, AHitFlashesTheWholeBodyRedForOneDrawnFrame)
 {
     LookThrough(player->HandMatrix);
     std::uint64_t draws = 0;
-    const Pixel plain = Middle(DrawCounted([&] { player->Draw(); }, &draws));
+    const Pixel plain = Middle(DrawAlone([&] { player->Draw(); }, &draws));
     player->HitFlash = true;
-    const Pixel flashed = Middle(DrawCounted([&] { player->Draw(); }, &draws));
+    const Pixel flashed = Middle(DrawAlone([&] { player->Draw(); }, &draws));
     EXPECT_GT(flashed[0], plain[0] + 100);
     EXPECT_EQ(flashed[2], plain[2]);
     EXPECT_FALSE(player->HitFlash);
-    EXPECT_TRUE(shadertest::Near(Middle(DrawCounted([&] { player->Draw(); }, &draws)), plain));
+    EXPECT_TRUE(shadertest::Near(Middle(DrawAlone([&] { player->Draw(); }, &draws)), plain));
 
     // A dead body still flashes once.
     player->HitPoints = 0;
     player->HitFlash = true;
-    EXPECT_GT(Middle(DrawCounted([&] { player->Draw(); }, &draws))[0], plain[0] + 100);
+    EXPECT_GT(Middle(DrawAlone([&] { player->Draw(); }, &draws))[0], plain[0] + 100);
     EXPECT_FALSE(player->HitFlash);
 }
 
@@ -144,11 +133,11 @@ TEST_F(C_PlayerDrawTest, TheShadowShowsWhileThePlayerLivesOnly)
     player->Shadow->Update(&below);
     LookThrough(player->Shadow->World);
     std::uint64_t draws = 0;
-    const Pixel alive = Middle(DrawCounted([&] { player->DrawShadow(); }, &draws));
+    const Pixel alive = Middle(DrawAlone([&] { player->DrawShadow(); }, &draws));
     EXPECT_EQ(draws, 1u);
     EXPECT_GT(alive[0], 0);
     player->HitPoints = 0;
-    const Pixel dead = Middle(DrawCounted([&] { player->DrawShadow(); }, &draws));
+    const Pixel dead = Middle(DrawAlone([&] { player->DrawShadow(); }, &draws));
     EXPECT_EQ(draws, 0u);
     EXPECT_EQ(dead, (Pixel{0, 0, 0, 0}));
 }
@@ -156,14 +145,14 @@ TEST_F(C_PlayerDrawTest, TheShadowShowsWhileThePlayerLivesOnly)
 TEST_F(C_PlayerDrawTest, TheEndOverlayDrawsItsFadeQuadAndBothBarsOnlyOnceItExists)
 {
     std::uint64_t draws = 0;
-    DrawCounted([&] { player->DrawOverlay(); }, &draws);
+    DrawAlone([&] { player->DrawOverlay(); }, &draws);
     EXPECT_EQ(draws, 0u);
 
     const std::shared_ptr<ZuTexture> white = shadertest::MakeTexture(255, 255, 255, 255);
     player->EndOverlay = new C_ScreenOverlay();
     player->EndOverlay->Texture = white.get();
     player->EndOverlay->BarWidth = C_ScreenOverlay::ScreenWidth;
-    DrawCounted(
+    DrawAlone(
         [&] {
             Shaders().SpriteShader.Begin(false, true);
             player->DrawOverlay();
