@@ -116,6 +116,30 @@ TEST_F(ZuModelTest, EmbeddedImagesDrawWhite)
     EXPECT_EQ(model.Materials[0].EmissiveTex, White());
 }
 
+// A picture cut short on disk (a copy stopped half-way) costs the model only
+// that picture: the geometry loads and the material draws white.
+TEST_F(ZuModelTest, ACutShortPictureBesideTheModelDrawsWhiteAndKeepsTheGeometry)
+{
+    const std::vector<std::uint8_t> png = gltftest::PngBytes(4, 4, std::vector<std::uint8_t>(64, 200));
+    gltftest::WriteFile(folder + "cut.png", png.data(), png.size() / 2);
+    gltftest::WritePng(folder + "whole.png", 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    GltfBuilder b;
+    b.AddMaterial({{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", b.AddImageTexture("cut.png")}}}}},
+                   {"emissiveTexture", {{"index", b.AddImageTexture("whole.png")}}}});
+    b.AddScene({b.AddNode({{"mesh", b.AddTriangleMesh(kTriangle, {0, 1, 2})}})});
+    b.WriteGltf(folder + "model.gltf");
+
+    ZuModel model;
+    ASSERT_TRUE(model.Load(folder + "model.gltf"));
+    ASSERT_EQ(model.Nodes.size(), 1u);
+    ASSERT_NE(model.Nodes[0].Mesh, nullptr);
+    EXPECT_EQ(model.Nodes[0].Mesh->Faces.size(), 1u);
+    ASSERT_EQ(model.Materials.size(), 1u);
+    EXPECT_EQ(model.Materials[0].BaseColorTex, White());
+    ASSERT_NE(model.Materials[0].EmissiveTex, White());
+    EXPECT_EQ(model.Materials[0].EmissiveTex->Desc.Width, 2u);
+}
+
 TEST_F(ZuModelTest, AFileWithoutMaterialsGetsGltfsDefaults)
 {
     GltfBuilder b;
