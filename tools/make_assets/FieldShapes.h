@@ -61,7 +61,9 @@ inline constexpr std::array<WallShape, 10> WallShapes = {{
     // At y -42.3 its top (6.7) blocks a walker on ground 0 but not one on box 1.
     {"collision.gltf", 126.0f, 49.0f},
     {"mountainCollision.gltf", 150.0f, 20.0f},
-    {"mountainSideCollision.gltf", 105.0f, 55.0f},
+    // 117 rather than 105: the summit's west walls (centred at z 322.5) must
+    // reach the north panel at z 380, or the boar walks out between them.
+    {"mountainSideCollision.gltf", 117.0f, 55.0f},
     // At y -13 its top (95) reaches over the boar at 92.
     {"mountainRightCollision.gltf", 88.0f, 108.0f},
 }};
