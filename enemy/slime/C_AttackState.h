@@ -21,7 +21,7 @@ public:
 
     static constexpr float ChaseDistance = 15.0f; // world units
     static constexpr float HopSpeed = 0.8f;       // units per frame upward
-    static constexpr int HopInterval = 120;       // frames from hop to hop while attacking
+    static constexpr int HopInterval = 120;       // frames to the next hop; a finished return sets ReturnedHopDelay
     static constexpr int ReturnedHopDelay = 60;   // frames from the end of a return to the next hop
     static constexpr float WindUpFrames = 20.0f;  // from the hop to the lunge
     static constexpr float RecoverFrames = 20.0f; // from the lunge to the return

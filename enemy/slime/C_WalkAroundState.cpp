@@ -8,7 +8,7 @@
 
 namespace {
 
-// Whole minutes of frames, 1 to 5 of them, and half-second steps for the first hop.
+// Whole seconds of frames, 1 to 5 of them, and half-second steps for the first hop.
 constexpr int DurationChoices = 5;
 constexpr int DurationUnitFrames = 60;
 constexpr int HeadingChoices = 360; // whole degrees
