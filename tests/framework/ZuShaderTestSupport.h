@@ -6,6 +6,7 @@
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuEffectObject.h"
 #include "framework/ZuMesh.h"
+#include "framework/ZuModel.h"
 #include "framework/ZuShaderManager.h"
 #include "framework/ZuTexture.h"
 #include "platform/D3D11TestSeams.h"
@@ -84,6 +85,19 @@ inline std::shared_ptr<ZuMesh> MakeMesh(const std::vector<ZuMeshVertex>& vertice
     return mesh;
 }
 
+// One node, one material of `colour`: the whole mesh in a single subset.
+inline std::unique_ptr<ZuModel> OneColourModel(const std::vector<ZuMeshVertex>& vertices,
+                                               const std::vector<ZuMeshFace>& faces,
+                                               const DirectX::SimpleMath::Vector4& colour)
+{
+    auto model = std::make_unique<ZuModel>();
+    model->Materials.resize(1);
+    model->Materials[0].BaseColor = colour;
+    model->Nodes.resize(1);
+    model->Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, 2}});
+    return model;
+}
+
 class ShaderTest : public testing::Test {
 protected:
     // The device at the given back-buffer size, the shader manager on it,
@@ -125,6 +139,16 @@ protected:
         const float factor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         Context()->OMSetBlendState(state, factor, 0xffffffff);
         state->Release();
+    }
+
+    // Half ambient light and no directional light: a lit material shows at half
+    // its colour whatever way it faces.
+    void SetHalfAmbientLight()
+    {
+        cbLight& light = Shaders().CBLight.GetData();
+        light.g_AmbientLight = {0.5f, 0.5f, 0.5f};
+        light.g_DL_Color = {0.0f, 0.0f, 0.0f};
+        Shaders().CBLight.Write();
     }
 
     // Point filtering in pixel sampler 0, so that each pixel shows one texel.

@@ -86,15 +86,10 @@ protected:
         Shaders().ModelShader.CBObject.GetData().g_LightEnable = 0; // colours as they are
         const Vector4 colours[ShadowKind::Count] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
         for (int k = 0; k < ShadowKind::Count; ++k) {
-            auto model = std::make_unique<ZuModel>();
             std::vector<ZuMeshVertex> vertices;
             std::vector<ZuMeshFace> faces;
             shadertest::AppendQuad(vertices, faces, -0.5f, -0.5f, 0.5f, 0.5f);
-            model->Materials.resize(1);
-            model->Materials[0].BaseColor = colours[k];
-            model->Nodes.resize(1);
-            model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
-            ZuModelCache::GetInstance().Entries[ShadowModelPaths[k]] = std::move(model);
+            ZuModelCache::GetInstance().Entries[ShadowModelPaths[k]] = shadertest::OneColourModel(vertices, faces, colours[k]);
         }
     }
 

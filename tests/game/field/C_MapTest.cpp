@@ -342,10 +342,7 @@ protected:
         Context()->RSSetState(raster);
         raster->Release();
 
-        cbLight& light = Shaders().CBLight.GetData();
-        light.g_AmbientLight = {0.5f, 0.5f, 0.5f};
-        light.g_DL_Color = {0.0f, 0.0f, 0.0f};
-        Shaders().CBLight.Write();
+        SetHalfAmbientLight();
         // World x across the screen and z up it; y is dropped.
         const float s = 1.0f / ViewHalfWidth;
         cbCamera& camera = Shaders().CBCamera.GetData();

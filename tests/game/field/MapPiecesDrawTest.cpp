@@ -50,10 +50,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(Start(64, 64));
         SetBlend(ZuBlendMode::NoBlend);
-        cbLight& light = Shaders().CBLight.GetData();
-        light.g_AmbientLight = {0.5f, 0.5f, 0.5f};
-        light.g_DL_Color = {0.0f, 0.0f, 0.0f};
-        Shaders().CBLight.Write();
+        SetHalfAmbientLight();
         Shaders().ModelShader.SetToDevice();
     }
 
@@ -69,12 +66,7 @@ protected:
         for (ZuMeshVertex& v : vertices) {
             v.Pos[2] = depth;
         }
-        auto model = std::make_unique<ZuModel>();
-        model->Materials.resize(1);
-        model->Materials[0].BaseColor = colour;
-        model->Nodes.resize(1);
-        model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
-        return model;
+        return shadertest::OneColourModel(vertices, faces, colour);
     }
 
     static void Put(const char* path, std::unique_ptr<ZuModel> model)

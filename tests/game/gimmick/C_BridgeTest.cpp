@@ -43,12 +43,7 @@ void ExpectNear(const Matrix& actual, const Matrix& expected)
 void PutModel(const char* path, const std::vector<ZuMeshVertex>& vertices, const std::vector<ZuMeshFace>& faces,
               const Vector4& colour = {1, 1, 1, 1})
 {
-    auto model = std::make_unique<ZuModel>();
-    model->Materials.resize(1);
-    model->Materials[0].BaseColor = colour;
-    model->Nodes.resize(1);
-    model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
-    ZuModelCache::GetInstance().Entries[path] = std::move(model);
+    ZuModelCache::GetInstance().Entries[path] = shadertest::OneColourModel(vertices, faces, colour);
 }
 
 // A flat model: x0..x1 by y0..y1 in the model's own x-y plane at `depth`.
@@ -334,10 +329,7 @@ TEST_F(C_BridgeTest, ItsCollisionModelIsAWallRaisedAndAFloorLowered)
 // it in red, leaves nothing on the screen.
 TEST_F(C_BridgeTest, DrawsTheBridgeAtItsAngleAndItsCollisionModelUnseen)
 {
-    cbLight& light = Shaders().CBLight.GetData();
-    light.g_AmbientLight = {0.5f, 0.5f, 0.5f};
-    light.g_DL_Color = {0.0f, 0.0f, 0.0f};
-    Shaders().CBLight.Write();
+    SetHalfAmbientLight();
     PutSquare(C_Bridge::ModelPath, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, {1, 1, 1, 1});
     PutSquare(C_Bridge::CollisionModelPath, -1.0f, -1.0f, 1.0f, 1.0f, 0.25f, {1, 0, 0, 1});
     C_Bridge& b = Make();

@@ -31,10 +31,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(Start(64, 64));
         SetBlend(ZuBlendMode::NoBlend);
-        cbLight& light = Shaders().CBLight.GetData();
-        light.g_AmbientLight = {0.5f, 0.5f, 0.5f};
-        light.g_DL_Color = {0.0f, 0.0f, 0.0f};
-        Shaders().CBLight.Write();
+        SetHalfAmbientLight();
         Shaders().ModelShader.SetToDevice();
         Put(C_Player::BodyPath, {1, 0, 0, 1});
         Put(C_Player::ArmorPath, {0, 1, 0, 1});
@@ -61,12 +58,7 @@ protected:
         std::vector<ZuMeshVertex> vertices;
         std::vector<ZuMeshFace> faces;
         shadertest::AppendQuad(vertices, faces, -0.25f, -0.25f, 0.25f, 0.25f);
-        auto model = std::make_unique<ZuModel>();
-        model->Materials.resize(1);
-        model->Materials[0].BaseColor = colour;
-        model->Nodes.resize(1);
-        model->Nodes[0].Mesh = shadertest::MakeMesh(vertices, faces, {{0, 0, 2}});
-        ZuModelCache::GetInstance().Entries[path] = std::move(model);
+        ZuModelCache::GetInstance().Entries[path] = shadertest::OneColourModel(vertices, faces, colour);
     }
 
     // The picture of one call on a cleared screen, and the draws it issued.
