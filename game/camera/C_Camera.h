@@ -47,7 +47,7 @@ public:
     static constexpr int OpeningLockFrame = 1;
     static constexpr int OpeningViewFrame = 100;
     static constexpr int CastleViewFrames = 180;
-    static constexpr float CastleEyeDrop = 3.0f; // per frame of the castle view
+    static constexpr float CastleEyeDrop = 3.0f; // below the follow height, during the castle view
     static constexpr int ReturnFrames = 80;
     static inline const DirectX::SimpleMath::Vector3 CastleTarget{110.0f, 20.0f, 300.0f};
 
@@ -56,7 +56,7 @@ public:
     static constexpr int FirstStepFrames = 300;
     static constexpr int FirstStepPhase1Frames = 60;
     static constexpr float BlendStep = 0.1f;
-    static constexpr float FirstStepEyeDrop = 8.0f; // per frame of the view
+    static constexpr float FirstStepEyeDrop = 8.0f; // below the follow height, during the view
     static inline const DirectX::SimpleMath::Vector3 FirstStepTarget{50.0f, 50.0f, 300.0f};
 
     // Centres the cursor in the game window.

@@ -278,6 +278,11 @@ TEST_F(CameraTest, DeathCirclesTheBodyAndTheClearWalkSwingsToYaw90AndPitchMinus2
         Step();
     EXPECT_EQ(Camera().Yaw, 90.0f);
     EXPECT_EQ(Camera().Pitch, -20.0f);
+    // The follow offset is turned by the pitch first, then by the yaw: lowered by
+    // the pitch, the eye stands nearer than 12 to the player's side.
+    const float pitch = 20.0f * 0.017453292f;
+    EXPECT_NEAR(Camera().EyeGoal.x, PlayerStart.x - 12.0f * std::cos(pitch) + 1.0f, 1e-3f);
+    EXPECT_NEAR(Camera().EyeGoal.z, PlayerStart.z, 1e-3f);
 }
 
 TEST_F(CameraTest, APlayerHighAboveItsGroundLiftsEyeAndTargetByOneAFrame)
@@ -306,14 +311,40 @@ TEST_F(CameraTest, TheFirstStepPastZ225LooksAtTheBridgeThenThePoleFor301Frames)
     EXPECT_EQ(Camera().EventTimer, 299);
     EXPECT_NEAR(Camera().EyeGoal.y, 10.0f - 8.0f, 1e-4f) << "the eye drops 8";
 
+    // The goal blends from the player's follow target A toward B by a blend that
+    // grows 0.1 a frame: in the first phase it runs on past 1 until the phase's
+    // timer is out, so the goal overshoots the bridge; in the second it stops at
+    // the pole.
+    const Vector3 follow(0.0f, scene.Player->GroundY + 6.0f, 226.0f);
+    const Vector3 pole = scene.Map->Pole->World.Translation();
+    struct Goal {
+        int frame; // of the view, 0 the first
+        Vector3 from, to;
+        float blend;
+    };
+    const Goal goals[] = {
+        {10, follow, C_Camera::FirstStepTarget, 1.0f}, {59, follow, C_Camera::FirstStepTarget, 5.9f},
+        {61, follow, pole, 0.0f},                      {66, follow, pole, 0.5f},
+        {71, follow, pole, 1.0f},                      {90, follow, pole, 1.0f},
+    };
     int phase2From = -1;
     int endFrame = -1;
     while (Camera().FrameCounter < start + 1000 && Camera().EventLock) {
         Step();
+        const int frame = Camera().FrameCounter - 1 - start;
         if (Camera().FirstStepPhase2 && phase2From < 0)
-            phase2From = Camera().FrameCounter - 1 - start;
+            phase2From = frame;
         if (!Camera().FirstStepActive && endFrame < 0)
-            endFrame = Camera().FrameCounter - 1 - start;
+            endFrame = frame;
+        for (const Goal& g : goals) {
+            if (g.frame != frame)
+                continue;
+            SCOPED_TRACE(testing::Message() << "view frame " << frame);
+            const Vector3 expected = g.from + (g.to - g.from) * g.blend;
+            EXPECT_NEAR(Camera().TargetGoal.x, expected.x, 1e-2f);
+            EXPECT_NEAR(Camera().TargetGoal.y, expected.y, 1e-2f);
+            EXPECT_NEAR(Camera().TargetGoal.z, expected.z, 1e-2f);
+        }
     }
     EXPECT_EQ(phase2From, 60) << "61 frames of the first phase";
     EXPECT_EQ(endFrame, 300) << "301 frames counting the first";
