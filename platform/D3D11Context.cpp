@@ -660,7 +660,7 @@ private:
     void ClaimCache()
     {
         GlRuntime& rt = Runtime();
-        if (rt.StateOwner == this)
+        if (rt.StateOwner == this && !ApplyingAllState())
             return;
         applied_ = Applied{};
         vertexInputDirty_ = true;

@@ -21,6 +21,7 @@ bool ConsumeFailure(d3d11_test::Step step); // true: this call is to fail
 void CountLiveObject(int delta);
 d3d11_test::Counters& MutableCounters();
 std::uint64_t NextSerial();
+bool ApplyingAllState(); // the context forgets what it applied before every draw and clear
 
 // ---- formats ------------------------------------------------------------------
 

@@ -13,8 +13,14 @@ std::array<std::optional<unsigned>, kStepCount> g_failures;
 int g_live = 0;
 d3d11_test::Counters g_counters;
 std::uint64_t g_serial = 0;
+bool g_applyAllState = false;
 
 } // namespace
+
+bool ApplyingAllState()
+{
+    return g_applyAllState;
+}
 
 bool ConsumeFailure(d3d11_test::Step step)
 {
@@ -66,6 +72,11 @@ int LiveObjectCount()
 const Counters& GetCounters()
 {
     return d3d11gl::g_counters;
+}
+
+void ApplyAllStateAtEveryCall(bool on)
+{
+    d3d11gl::g_applyAllState = on;
 }
 
 void WaitForGpu()

@@ -49,6 +49,11 @@ struct Counters {
 };
 const Counters& GetCounters();
 
+// While on, every draw and clear applies all it depends on to OpenGL anew, as
+// if nothing had been applied before it: a frame drawn so shows what the
+// cached, skipped GL calls must add up to, and has to read back the same.
+void ApplyAllStateAtEveryCall(bool on);
+
 // Waits until every queued draw, clear and copy is done, so that a benchmark can
 // time frames as finished work.
 void WaitForGpu();

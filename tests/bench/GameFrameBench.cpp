@@ -1,46 +1,82 @@
 // The game's real frame at 1280 x 720: the scene manager's frame (update, clear,
-// camera, three draw passes) and the present, with the generated assets, as the
-// program runs it: on the field at the start, on the summit with the boar, and
-// with every slime in view. Besides the mean, each reports the median and the
-// 99th percentile of its frames (median_ms, p99_ms), against the 16 ms budget.
+// camera, three draw passes) and the present, with the generated assets (run from
+// the repository root), as the program runs it, in three places:
 //
-// The summit and the slimes' view are set up by writing the game's state: the
-// opening view taken as over, the player put where the view is wanted and the
-// camera turned there.
+//   at the start: the field as the game begins
+//   summit:       the player on the summit, facing the boar a little way off
+//   all slimes:   the player at the start looking up the field, every slime in
+//                 the view (the benchmark checks it and counts them)
+//
+// The start runs inside the opening, which holds the player and the slimes still.
+// Elsewhere the player (and the camera's turn) is placed before the first frame,
+// as the game tests place it, with the opening and the first-step view disarmed
+// so that the camera only follows the player, who stands idle while the enemies
+// go about their frames.
+//
+// Counters: median and 99th percentile of the frame in milliseconds, wall clock
+// and drawing-thread CPU time. With LP_NUM_THREADS=0 the software renderer draws
+// on that thread, so its CPU time is the frame's whole work on one core.
+#include "enemy/boar/C_Boss.h"
+#include "enemy/slime/C_Slime.h"
+#include "enemy/slime/C_SlimeManager.h"
 #include "game/camera/C_Camera.h"
 #include "game/player/C_Player.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
+#include "tests/bench/FrameTimes.h"
 #include "tests/support/ScriptedPlay.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <vector>
+#include <functional>
 
 namespace {
 
+using DirectX::SimpleMath::Matrix;
 using DirectX::SimpleMath::Vector3;
 
-constexpr int MeasuredFrames = 200;
+constexpr int kSettleFrames = 40; // the player has landed and the camera caught up
+constexpr int kTimedFrames = 55;  // at the start, all before the opening's castle view (frame 100)
 
-struct View {
-    bool afterOpening;
-    Vector3 player;
-    float cameraYaw;
+// Where the player stands and where the camera looks, before the first frame.
+struct Placement {
+    Vector3 Player;
+    float CameraYawDegrees;
 };
 
-// The start as the title hands the game over.
-const View AtTheStart{false, {0.0f, 1.5f, 0.0f}, 0.0f};
-// On the summit east of the boar, facing it (it stands at x -150, z 320).
-const View OnTheSummit{true, {-115.0f, 88.0f, 320.0f}, -90.0f};
-// From the upper ground's south-east corner, looking north-west over the field
-// where all eleven slimes wander.
-const View EverySlime{true, {50.0f, 16.5f, 170.0f}, -42.5f};
+// On the summit, 30 south of the boar's start, looking north at it.
+const Placement kSummit = {{-150.0f, 88.0f, 290.0f}, 0.0f};
+// At the start's ground, 60 up the field, turned west of north so that the
+// slimes from the lower field to the summit's foot all lie in the view.
+const Placement kAllSlimes = {{0.0f, 1.5f, 60.0f}, -19.0f};
 
-void RunGameFrames(benchmark::State& state, const View& view)
+// Whether `world` lies inside the view the camera constants describe now.
+bool InView(const C_Camera& camera, const Vector3& world)
+{
+    const Matrix view = DirectX::XMMatrixLookAtLH(camera.Eye, camera.Target, camera.Up);
+    const Matrix m = view * C_Camera::Projection();
+    // The point as a row vector with w = 1, times the matrix.
+    const float x = world.x * m._11 + world.y * m._21 + world.z * m._31 + m._41;
+    const float y = world.x * m._12 + world.y * m._22 + world.z * m._32 + m._42;
+    const float z = world.x * m._13 + world.y * m._23 + world.z * m._33 + m._43;
+    const float w = world.x * m._14 + world.y * m._24 + world.z * m._34 + m._44;
+    return w > 0.0f && x >= -w && x <= w && y >= -w && y <= w && z >= 0.0f && z <= w;
+}
+
+int SlimesInView(const C_GameScene& game)
+{
+    int seen = 0;
+    if (game.SlimeManager && game.Camera)
+        for (const C_Slime* slime : game.SlimeManager->Slimes)
+            if (slime && InView(*game.Camera, slime->World.Translation()))
+                ++seen;
+    return seen;
+}
+
+// Starts a game, places the player when asked, lets the camera settle, then
+// times kTimedFrames frames.
+void TimeGameFrames(benchmark::State& state, const Placement* placement,
+                    const std::function<void(benchmark::State&, const C_GameScene&)>& check = {})
 {
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
     if (!play.Started()) {
@@ -49,64 +85,53 @@ void RunGameFrames(benchmark::State& state, const View& view)
     }
     auto* game = new C_GameScene();
     game->Init();
-    if (view.afterOpening) {
-        C_Camera& camera = *game->Camera;
-        camera.OpeningLockArmed = camera.OpeningViewArmed = false;
-        camera.EventLock = camera.LetterboxOn = false;
-        camera.FirstStepArmed = false;
-        camera.Yaw = view.cameraYaw;
-        game->Player->Position = view.player;
+    if (placement) {
+        game->Player->Position = placement->Player;
+        game->Camera->Yaw = placement->CameraYawDegrees;
+        // No scripted view takes the camera away from the player.
+        game->Camera->OpeningLockArmed = false;
+        game->Camera->OpeningViewArmed = false;
+        game->Camera->FirstStepArmed = false;
     }
     C_SceneManager::GetInstance().ChangeScene(game);
-    play.Run(30); // settled on the floor, the camera caught up
-
-    std::vector<double> frames;
-    frames.reserve(MeasuredFrames);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        play.Frame();
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[(frames.size() * 99) / 100];
+    play.Run(kSettleFrames);
+    if (check)
+        check(state, *play.Game());
+    bench::FrameTimes times;
+    for (auto _ : state)
+        for (int i = 0; i < kTimedFrames; ++i)
+            times.Time([&] { play.Frame(); });
+    const auto q = bench::FrameTimes::Quantile;
+    state.counters["median_ms"] = q(times.Ms, 0.5);
+    state.counters["p99_ms"] = q(times.Ms, 0.99);
+    state.counters["cpu_median_ms"] = q(times.CpuMs, 0.5);
+    state.counters["cpu_p99_ms"] = q(times.CpuMs, 0.99);
 }
 
 void BM_GameFrameAtTheStart(benchmark::State& state)
 {
-    RunGameFrames(state, AtTheStart);
+    TimeGameFrames(state, nullptr);
 }
-BENCHMARK(BM_GameFrameAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
+BENCHMARK(BM_GameFrameAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_GameFrameOnTheSummitWithTheBoar(benchmark::State& state)
+void BM_GameFrameOnTheSummit(benchmark::State& state)
 {
-    RunGameFrames(state, OnTheSummit);
+    TimeGameFrames(state, &kSummit, [](benchmark::State& s, const C_GameScene& game) {
+        if (!game.Boss || !InView(*game.Camera, game.Boss->World.Translation()))
+            s.SkipWithError("the boar is not in view");
+    });
 }
-BENCHMARK(BM_GameFrameOnTheSummitWithTheBoar)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
+BENCHMARK(BM_GameFrameOnTheSummit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_GameFrameWithEverySlimeInView(benchmark::State& state)
+void BM_GameFrameWithEverySlime(benchmark::State& state)
 {
-    RunGameFrames(state, EverySlime);
+    TimeGameFrames(state, &kAllSlimes, [](benchmark::State& s, const C_GameScene& game) {
+        const int seen = SlimesInView(game);
+        s.counters["slimes_in_view"] = seen;
+        if (seen != static_cast<int>(C_SlimeManager::SpawnPositions.size()))
+            s.SkipWithError("not every slime is in view");
+    });
 }
-BENCHMARK(BM_GameFrameWithEverySlimeInView)->Unit(benchmark::kMillisecond)->Iterations(MeasuredFrames);
-
-// From the program's start to its first frame presented: the framework started
-// as the program starts it, the first title scene handed over and its first
-// frame (the title's files read afresh: the harness empties the caches).
-void BM_StartToFirstFrame(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto play = std::make_unique<ScriptedPlay>();
-        if (!play->Started()) {
-            state.SkipWithError("the framework did not start");
-            return;
-        }
-        play->Frame();
-        state.PauseTiming(); // the harness's teardown is no part of the start
-        play.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GameFrameWithEverySlime)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

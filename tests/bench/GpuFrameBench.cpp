@@ -21,6 +21,7 @@
 #include "framework/ZuSpriteShader.h"
 #include "framework/ZuTexture.h"
 #include "platform/D3D11TestSeams.h"
+#include "tests/bench/FrameTimes.h"
 #include "tests/support/GpuTestSupport.h"
 
 #include <SDL2/SDL.h>
@@ -28,11 +29,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,39 +48,14 @@ constexpr float kClearColor[4] = {0.2f, 0.3f, 0.4f, 1.0f};
 
 // ---- frame statistics -------------------------------------------------------------
 
-// Wall-clock and drawing-thread CPU milliseconds of each frame. With
-// LP_NUM_THREADS=0 the renderer rasterises on the drawing thread, so its CPU time
-// is the frame's whole work, whatever else the machine runs meanwhile.
-struct FrameTimes {
-    std::vector<double> Ms;
-    std::vector<double> CpuMs;
-    static double Quantile(std::vector<double> sorted, double q)
-    {
-        std::sort(sorted.begin(), sorted.end());
-        if (sorted.empty())
-            return 0.0;
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
-    }
-};
-
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench::FrameTimes;
 
 // Runs `frame` once untimed, then kFramesPerBlock times, each timed.
 void TimeBlock(FrameTimes& times, const std::function<void()>& frame)
 {
     frame();
-    for (int i = 0; i < kFramesPerBlock; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadCpuMs();
-        frame();
-        times.CpuMs.push_back(ThreadCpuMs() - cpuStart);
-        times.Ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (int i = 0; i < kFramesPerBlock; ++i)
+        times.Time(frame);
 }
 
 void Report(benchmark::State& state, const FrameTimes& layer, const FrameTimes& plain)
