@@ -4,6 +4,8 @@
 // state they set up to start from, to keep their runs short.
 #include "enemy/boar/C_Boss.h"
 #include "enemy/slime/C_Slime.h"
+#include "game/gimmick/C_Box.h"
+#include "game/gimmick/C_GimmickManager.h"
 #include "enemy/slime/C_SlimeManager.h"
 #include "game/camera/C_Camera.h"
 #include "game/hud/C_ScreenOverlay.h"
@@ -11,11 +13,13 @@
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
+#include "tests/app/FieldRoute.h"
 #include "tests/support/Autopilot.h"
 #include "tests/support/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -35,6 +39,14 @@ constexpr int OpeningFrames = OpeningViewFrame + CastleViewFrames + ReturnFrames
 // software renderer's cost is in the pixels, and the rules do not depend on them.
 constexpr int PlayWidth = 320;
 constexpr int PlayHeight = 180;
+
+// Floors of the route, world heights.
+constexpr float UpperGround = 15.0f;
+constexpr float SmallGroundAbout = 47.0f;
+constexpr float SummitAbout = 86.3f;
+constexpr float WallBeforeTheSmallGroundX = -175.0f;
+// The field music fades out within 30 frames of the summit.
+constexpr int MusicSwapFrames = 40;
 
 constexpr const char* ModelReadLine = "Reading ASCII glTF";
 
@@ -154,6 +166,82 @@ TEST(GameFromASetUpState, ASlimeKillsThePlayerAndAClickEndsTheGameOverFade)
     EXPECT_NE(dynamic_cast<const C_TitleScene*>(play.PendingScene()), nullptr);
     play.Frame();
     EXPECT_NE(play.Title(), nullptr);
+}
+
+// Played from the title: box 1 pushed against the first step lifts the player
+// onto the upper ground.
+TEST(PlayedGame, BoxOnePushedAgainstTheFirstStepLiftsThePlayerOntoTheUpperGround)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    play.Run(3);
+    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+    FieldRoute route(play);
+    ASSERT_TRUE(route.ClimbToTheUpperGround()) << route.Where();
+    const C_GameScene& game = *play.Game();
+    EXPECT_NEAR(game.Player->GroundY, UpperGround, 1.0f);
+    EXPECT_GT(game.GimmickManager->Boxes[0]->Position.z, 155.0f) << "the box stays against the step";
+}
+
+// Set up: the player put on the upper ground where the climb above ends, the
+// opening over. Played from there: box 2 south and up slope 0, then the jumps
+// onto the box and the small ground (the first-step view plays on the way).
+TEST(GameFromASetUpState, BoxTwoPushedUpTheFirstSlopeLiftsThePlayerOntoTheSmallGround)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    GameAfterTheOpening()->Player->Position = Vector3(40.0f, 16.5f, 185.0f);
+    play.Frame();
+    FieldRoute route(play);
+    ASSERT_TRUE(route.PushBoxTwoUpTheFirstSlope()) << route.Where();
+    const C_GameScene& game = *play.Game();
+    EXPECT_GT(game.Player->GroundY, SmallGroundAbout - 1.5f);
+    EXPECT_LT(game.Player->Position.x, WallBeforeTheSmallGroundX);
+    EXPECT_FALSE(game.Camera->FirstStepArmed) << "the first-step view has played";
+}
+
+// Set up: the player put on the small ground where the jumps above end, the
+// opening and first-step views over. Played from there: slopes 1 and 2 to the
+// summit, where the boss music takes over and the boar's gauge shows.
+TEST(GameFromASetUpState, SlopesOneAndTwoLeadToTheSummitWithTheBossMusicAndGauge)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    C_GameScene* setUp = GameAfterTheOpening();
+    setUp->Camera->FirstStepArmed = false;
+    setUp->Player->Position = Vector3(-185.6f, 48.5f, 238.5f);
+    play.Frame();
+    FieldRoute route(play);
+    ASSERT_TRUE(route.WalkUpToTheSummit()) << route.Where();
+    const C_GameScene& game = *play.Game();
+    EXPECT_NEAR(game.Player->GroundY, SummitAbout, 1.5f);
+    play.Run(MusicSwapFrames);
+    EXPECT_EQ(game.FieldBgmVolume, 0.0f);
+    EXPECT_GT(game.BossBgmVolume, 0.0f);
+    EXPECT_NE(game.Boss->Gauge, nullptr);
+    EXPECT_TRUE(game.Player->InBossArea) << "the boar's gauge is drawn while the player is in its area";
+}
+
+// Played from the title to the clear and back to the title, by input alone. Too
+// long for every run of the tests (about 10,000 frames): run by hand with
+// `bash scripts/playthrough`.
+TEST(PlayedGame, DISABLED_FromTheTitleToTheClearByInputAlone)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    play.Run(3);
+    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+    FieldRoute route(play);
+    auto leg = [&](const char* where, bool reached) {
+        std::fprintf(stderr, "%s: %s\n", where, route.Where().c_str());
+        return reached;
+    };
+    ASSERT_TRUE(leg("upper ground", route.ClimbToTheUpperGround()));
+    ASSERT_TRUE(leg("small ground", route.PushBoxTwoUpTheFirstSlope()));
+    ASSERT_TRUE(leg("summit", route.WalkUpToTheSummit()));
+    ASSERT_TRUE(leg("rocks broken", route.LureTheBoarIntoTheRocks()));
+    ASSERT_TRUE(leg("on the bridge", route.CutTheRopeAndWalkOntoTheBridge()));
+    ASSERT_TRUE(leg("title", route.FinishTheClearSequence()));
 }
 
 } // namespace

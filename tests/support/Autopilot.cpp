@@ -14,6 +14,8 @@ namespace {
 
 constexpr float HalfTurnDegrees = 180.0f;
 constexpr float FullTurnDegrees = 360.0f;
+// Frames Space may be held before a jump must be under way.
+constexpr int TakeOffFrames = 10;
 
 float Wrapped(float degrees)
 {
@@ -79,16 +81,43 @@ void Autopilot::Face(const Vector3& goal, int frames)
         StepToward(goal, false);
 }
 
+bool Autopilot::TakeOff(const Vector3& goal, bool walk)
+{
+    // Space counts only in a frame the player stands on a floor: held until the
+    // jump is under way.
+    for (int frame = 0; frame < TakeOffFrames; ++frame) {
+        StepToward(goal, walk, true);
+        if (Game().Player->FallSpeed > 0.0f)
+            return true;
+    }
+    return false;
+}
+
 int Autopilot::JumpToward(const Vector3& goal, int maxFrames)
 {
-    StepToward(goal, true, true);
-    bool airborne = false;
+    if (!TakeOff(goal, true))
+        return -1;
     for (int frame = 1; frame < maxFrames; ++frame) {
-        airborne = airborne || Game().Player->FallSpeed != 0.0f;
-        if (airborne && Game().Player->FallSpeed == 0.0f)
+        if (Game().Player->FallSpeed == 0.0f)
             return frame;
         StepToward(goal);
     }
+    return -1;
+}
+
+int Autopilot::JumpOnto(const Vector3& goal, float reach, float walkAbove, int maxFrames)
+{
+    auto walk = [&] { return Game().Player->Position.y > walkAbove && FlatDistance(goal) > reach; };
+    if (!TakeOff(goal, walk()))
+        return -1;
+    for (int frame = 1; frame < maxFrames; ++frame) {
+        if (Game().Player->FallSpeed == 0.0f) {
+            Stop();
+            return frame;
+        }
+        StepToward(goal, walk());
+    }
+    Stop();
     return -1;
 }
 

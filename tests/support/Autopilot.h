@@ -27,8 +27,12 @@ public:
     // Faces `goal` without walking, for `frames` frames.
     void Face(const DirectX::SimpleMath::Vector3& goal, int frames = 2);
     // A jump while walking toward `goal`, then walking on until the player lands
-    // again (at most `maxFrames`). The frames taken, or -1.
+    // again (at most `maxFrames` in the air). The frames in the air, or -1.
     int JumpToward(const DirectX::SimpleMath::Vector3& goal, int maxFrames = 60);
+    // A jump onto a floor centred at `goal`: the walk toward it waits until the
+    // player has risen above `walkAbove` and stops within `reach` of it, so the
+    // player comes down on it. The frames until landing, or -1.
+    int JumpOnto(const DirectX::SimpleMath::Vector3& goal, float reach, float walkAbove, int maxFrames = 60);
     // A click of the left button: down for one frame, up for the next.
     void Click();
     // Lets go of every key the pilot holds.
@@ -39,6 +43,10 @@ public:
     const C_GameScene& Game() const;
 
 private:
+    // Space held, walking toward `goal` or not, until the jump is under way;
+    // false when it never was.
+    bool TakeOff(const DirectX::SimpleMath::Vector3& goal, bool walk);
+
     ScriptedPlay& play_;
     bool walking_ = false;
 };
