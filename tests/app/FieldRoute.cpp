@@ -33,7 +33,6 @@ constexpr float BoxTopReach = 1.0f;
 
 // Where the boar's charge stops at a rock, and where the player stands behind it.
 constexpr float RockRadius = 10.0f;
-constexpr float BehindTheRock = 13.0f;
 // The boar attacks a player within 40: drawn within this, it starts its wind-up.
 constexpr float LureDistance = 36.0f;
 // Rocks 4 to 8 close off the pole's pocket.
@@ -41,6 +40,21 @@ constexpr int FirstPocketRock = 3;
 constexpr int LastPocketRock = 7;
 // The boar's charges break rocks once it is down to this.
 constexpr int RockBreakingHitPoints = C_BossAttackState::RockBreakingHitPoints;
+// The places tried around a rock.
+constexpr float LureRadiusFirst = 12.0f;
+constexpr float LureRadiusLast = 18.0f;
+constexpr float LureRadiusStep = 2.0f;
+constexpr int LureAngleSteps = 36;
+// The charge meets a rock within 10 of its centre, and the player within 8.
+constexpr float ChargeAcrossRock = 7.0f;
+constexpr float MetBeforeThePlayer = 12.0f;
+constexpr float PlayerReach = 8.0f;
+// The boss area the player keeps to: the summit but the high ground.
+constexpr float SummitWest = -160.0f, SummitEast = -38.0f, SummitSouth = 282.0f, SummitNorth = 378.0f;
+constexpr float HighGroundWest = -57.0f, HighGroundSouth = 276.0f, HighGroundNorth = 314.0f;
+const Vector3 SummitMiddle(-100.0f, 0.0f, 335.0f);
+const Vector3 SummitCorners[] = {{-130.0f, 0.0f, 295.0f}, {-130.0f, 0.0f, 365.0f}, {-65.0f, 0.0f, 365.0f},
+                                 {-100.0f, 0.0f, 335.0f}};
 
 Vector3 Flat(const Vector3& v)
 {
@@ -52,6 +66,22 @@ bool IsPocketRock(const C_Rock& rock)
     const Vector3 at = Flat(rock.World.Translation());
     for (int i = FirstPocketRock; i <= LastPocketRock; ++i) {
         if ((Flat(C_GimmickManager::RockPositions[i]) - at).Length() < 0.5f)
+            return true;
+    }
+    return false;
+}
+
+bool OnTheSummit(const Vector3& at)
+{
+    const bool highGround = at.x > HighGroundWest && at.z > HighGroundSouth && at.z < HighGroundNorth;
+    return at.x > SummitWest && at.x < SummitEast && at.z > SummitSouth && at.z < SummitNorth && !highGround;
+}
+
+// Whether the player would stand inside a rock's circle there.
+bool NearARock(const Vector3& at, const std::vector<C_Rock*>& rocks)
+{
+    for (const C_Rock* rock : rocks) {
+        if ((Flat(rock->World.Translation()) - at).Length() < RockRadius + 0.5f)
             return true;
     }
     return false;
@@ -188,45 +218,114 @@ bool FieldRoute::WalkUpToTheSummit()
     return false;
 }
 
+namespace {
+
+// Whether a charge from `boar` along `facing` meets a rock before the player.
+bool ChargeMeetsARockFirst(const Vector3& boar, const Vector3& facing, const std::vector<C_Rock*>& rocks,
+                           const Vector3& player)
+{
+    auto meets = [&](const Vector3& point, float radius) {
+        const Vector3 to = point - boar;
+        const float along = to.Dot(facing);
+        const float across = (to - facing * along).Length();
+        return along > 0.0f && across < radius ? along - std::sqrt(radius * radius - across * across)
+                                               : std::numeric_limits<float>::infinity();
+    };
+    const float playerAt = meets(player, PlayerReach);
+    for (const C_Rock* rock : rocks) {
+        if (meets(Flat(rock->World.Translation()), RockRadius) < playerAt)
+            return true;
+    }
+    return false;
+}
+
+// Where the player can stand so that the boar's charge at it, from `boar`,
+// meets `target` first: the nearest such point to `player`, or false.
+bool LurePoint(const Vector3& boar, const C_Rock& target, const std::vector<C_Rock*>& rocks, const Vector3& player,
+               Vector3* best)
+{
+    const Vector3 rock = Flat(target.World.Translation());
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (float radius = LureRadiusFirst; radius <= LureRadiusLast; radius += LureRadiusStep) {
+        for (int step = 0; step < LureAngleSteps; ++step) {
+            const float angle = DirectX::XM_2PI * static_cast<float>(step) / LureAngleSteps;
+            const Vector3 at = rock + Vector3(std::sin(angle), 0.0f, std::cos(angle)) * radius;
+            if (!OnTheSummit(at) || NearARock(at, rocks))
+                continue;
+            // The charge runs from the boar through the player's place: the rock
+            // must lie across it, and be met before the player is.
+            Vector3 way = at - boar;
+            const float length = way.Length();
+            way.Normalize();
+            const Vector3 toRock = rock - boar;
+            const float along = toRock.Dot(way);
+            const float across = (toRock - way * along).Length();
+            if (across > ChargeAcrossRock || along > length - MetBeforeThePlayer)
+                continue;
+            if (PassesAnotherRock(boar, boar + way * along, &target, rocks))
+                continue;
+            const float distance = (at - player).Length();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                *best = at;
+            }
+        }
+    }
+    return bestDistance != std::numeric_limits<float>::infinity();
+}
+
+} // namespace
+
 void FieldRoute::FightFrame()
 {
     const C_GameScene& game = pilot_.Game();
     const C_Boss& boss = *game.Boss;
     const Vector3 boar = Flat(boss.World.Translation());
     const std::vector<C_Rock*>& rocks = game.GimmickManager->Rocks;
+    const Vector3 player = Flat(game.Player->Position);
 
-    // The nearest rock the boar can be lured into: once it breaks rocks, only
-    // those of the pocket.
-    const C_Rock* target = nullptr;
+    const auto* attack = dynamic_cast<const C_BossAttackState*>(boss.State);
+    if (attack && attack->Charging) {
+        // It runs straight on: stand if a rock takes the charge, else step aside.
+        Vector3 facing = Flat(boss.World.Backward());
+        facing.Normalize();
+        if (ChargeMeetsARockFirst(boar, facing, rocks, player)) {
+            pilot_.StepToward(boar, false);
+        } else {
+            Vector3 aside(facing.z, 0.0f, -facing.x);
+            if (aside.Dot(SummitMiddle - player) < 0.0f)
+                aside = -aside;
+            pilot_.StepToward(player + aside * 10.0f);
+        }
+        return;
+    }
+    // The nearest place to stand, over every rock the boar can be lured into:
+    // once it breaks rocks, only those of the pocket.
+    Vector3 stand;
     float nearest = std::numeric_limits<float>::infinity();
     for (const C_Rock* rock : rocks) {
         if (boss.HitPoints <= RockBreakingHitPoints && !IsPocketRock(*rock))
             continue;
-        const Vector3 at = Flat(rock->World.Translation());
-        if (PassesAnotherRock(boar, at, rock, rocks))
-            continue;
-        const float distance = (at - boar).Length();
-        if (distance < nearest) {
-            nearest = distance;
-            target = rock;
+        Vector3 at;
+        if (LurePoint(boar, *rock, rocks, player, &at) && (at - player).Length() < nearest) {
+            nearest = (at - player).Length();
+            stand = at;
         }
     }
-    const auto* attack = dynamic_cast<const C_BossAttackState*>(boss.State);
-    if (!target || (attack && attack->Charging)) {
-        pilot_.StepToward(boar, false); // stand still and let it come
+    if (nearest == std::numeric_limits<float>::infinity()) {
+        // No line through a rock from where it stands: draw its charge across the
+        // summit, to the corner farthest from it, to move it.
+        const Vector3* far = &SummitCorners[0];
+        for (const Vector3& corner : SummitCorners) {
+            if ((corner - boar).Length() > (*far - boar).Length())
+                far = &corner;
+        }
+        pilot_.StepToward(*far, pilot_.FlatDistance(*far) > WaypointReach);
         return;
     }
-    const Vector3 rock = Flat(target->World.Translation());
-    Vector3 away = rock - boar;
-    away.Normalize();
-    const Vector3 behind = rock + away * BehindTheRock;
-    const Vector3 player = Flat(pilot_.Game().Player->Position);
-    if (attack || (behind - boar).Length() <= LureDistance || (player - boar).Length() <= LureDistance) {
-        // Behind the rock before the charge starts: it runs straight at the player.
-        if (pilot_.FlatDistance(behind) > WaypointReach)
-            pilot_.StepToward(behind);
-        else
-            pilot_.StepToward(boar, false);
+    if (attack || (stand - boar).Length() <= LureDistance || (player - boar).Length() <= LureDistance) {
+        pilot_.StepToward(pilot_.FlatDistance(stand) > WaypointReach ? stand : boar,
+                          pilot_.FlatDistance(stand) > WaypointReach);
     } else {
         pilot_.StepToward(boar); // near enough to start its wind-up
     }

@@ -3,8 +3,11 @@
 // name starts with "Played" never write the game's state; the others say which
 // state they set up to start from, to keep their runs short.
 #include "enemy/boar/C_Boss.h"
+#include "enemy/boar/C_BossAttackState.h"
 #include "enemy/slime/C_Slime.h"
 #include "game/gimmick/C_Box.h"
+#include "game/gimmick/C_Bridge.h"
+#include "game/gimmick/C_Rock.h"
 #include "game/gimmick/C_GimmickManager.h"
 #include "enemy/slime/C_SlimeManager.h"
 #include "game/camera/C_Camera.h"
@@ -45,6 +48,9 @@ constexpr float UpperGround = 15.0f;
 constexpr float SmallGroundAbout = 47.0f;
 constexpr float SummitAbout = 86.3f;
 constexpr float WallBeforeTheSmallGroundX = -175.0f;
+const Vector3 OnTheSummit(-60.0f, 88.0f, 345.0f);
+// Rocks 4 to 8, as indices of the gimmick manager's rocks.
+constexpr std::size_t PocketRocks[] = {3, 7};
 // The field music fades out within 30 frames of the summit.
 constexpr int MusicSwapFrames = 40;
 
@@ -134,6 +140,16 @@ C_GameScene* GameAfterTheOpening()
     return game;
 }
 
+// The same, with the player put at `where` and, past the first step, its view
+// taken as played. Set-up state.
+C_GameScene* GameWithThePlayerAt(const Vector3& where, bool pastTheFirstStep)
+{
+    C_GameScene* game = GameAfterTheOpening();
+    game->Camera->FirstStepArmed = !pastTheFirstStep;
+    game->Player->Position = where;
+    return game;
+}
+
 // Set up: the player on the upper ground near the first slime, with one hit
 // point left. Played from there: it walks to the slime and waits; the slime's
 // lunge ends the game; a click cuts the game-over fade short.
@@ -141,8 +157,7 @@ TEST(GameFromASetUpState, ASlimeKillsThePlayerAndAClickEndsTheGameOverFade)
 {
     ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
     ASSERT_TRUE(play.Started());
-    C_GameScene* setUp = GameAfterTheOpening();
-    setUp->Player->Position = Vector3(0.0f, 16.5f, 185.0f);
+    C_GameScene* setUp = GameWithThePlayerAt({0.0f, 16.5f, 185.0f}, false);
     setUp->Player->HitPoints = 1;
     play.Frame();
     ASSERT_EQ(play.Game(), setUp);
@@ -190,7 +205,7 @@ TEST(GameFromASetUpState, BoxTwoPushedUpTheFirstSlopeLiftsThePlayerOntoTheSmallG
 {
     ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
     ASSERT_TRUE(play.Started());
-    GameAfterTheOpening()->Player->Position = Vector3(40.0f, 16.5f, 185.0f);
+    GameWithThePlayerAt({40.0f, 16.5f, 185.0f}, false);
     play.Frame();
     FieldRoute route(play);
     ASSERT_TRUE(route.PushBoxTwoUpTheFirstSlope()) << route.Where();
@@ -207,9 +222,7 @@ TEST(GameFromASetUpState, SlopesOneAndTwoLeadToTheSummitWithTheBossMusicAndGauge
 {
     ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
     ASSERT_TRUE(play.Started());
-    C_GameScene* setUp = GameAfterTheOpening();
-    setUp->Camera->FirstStepArmed = false;
-    setUp->Player->Position = Vector3(-185.6f, 48.5f, 238.5f);
+    GameWithThePlayerAt({-185.6f, 48.5f, 238.5f}, true);
     play.Frame();
     FieldRoute route(play);
     ASSERT_TRUE(route.WalkUpToTheSummit()) << route.Where();
@@ -220,6 +233,44 @@ TEST(GameFromASetUpState, SlopesOneAndTwoLeadToTheSummitWithTheBossMusicAndGauge
     EXPECT_GT(game.BossBgmVolume, 0.0f);
     EXPECT_NE(game.Boss->Gauge, nullptr);
     EXPECT_TRUE(game.Player->InBossArea) << "the boar's gauge is drawn while the player is in its area";
+}
+
+// Set up: the player put on the summit, the boar brought down to half its hit
+// points (70). Played from there: its charges lured into rocks 4 to 8 break them.
+// The autopilot's footwork breaks about three of the five before the boar wins:
+// run by hand until it plays the fight through.
+TEST(GameFromASetUpState, DISABLED_TheBoarAtHalfItsHitPointsBreaksTheRocksOfThePolesPocket)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    C_GameScene* setUp = GameWithThePlayerAt(OnTheSummit, true);
+    setUp->Boss->HitPoints = C_BossAttackState::RockBreakingHitPoints;
+    ASSERT_GT(play.RunUntil([&] { return play.Game()->Player->InBossArea; }, 30), 0) << "landed on the summit";
+    FieldRoute route(play);
+    ASSERT_TRUE(route.LureTheBoarIntoTheRocks()) << route.Where();
+}
+
+// Set up: the player put on the summit with rocks 4 to 8 broken (their hit
+// point taken, as the boar's charges take it) and the first-step view over.
+// Played from there: onto the high ground, the rope cut, the bridge's view, the
+// way back down to the upper ground and onto the bridge, the clear sequence,
+// its click, the white fade and the title.
+TEST(GameFromASetUpState, TheRopeCutLowersTheBridgeAndWalkingOntoItClearsTheGame)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    C_GameScene* setUp = GameWithThePlayerAt(OnTheSummit, true);
+    for (std::size_t i = PocketRocks[0]; i <= PocketRocks[1]; ++i)
+        setUp->GimmickManager->Rocks[i]->HitPoints = 0;
+    play.Run(5);
+    ASSERT_EQ(play.Game()->GimmickManager->Rocks.size(), PocketRocks[0]) << "the pocket's rocks broke";
+    const C_GameScene& game = *play.Game();
+    FieldRoute route(play);
+    ASSERT_TRUE(route.CutTheRopeAndWalkOntoTheBridge()) << route.Where();
+    EXPECT_TRUE(game.GimmickManager->Bridge->Lowering);
+    EXPECT_TRUE(game.Player->ClearWalk);
+    ASSERT_TRUE(route.FinishTheClearSequence()) << route.Where();
+    EXPECT_NE(play.Title(), nullptr);
 }
 
 // Played from the title to the clear and back to the title, by input alone. Too
