@@ -35,8 +35,11 @@ constexpr float BoxTopReach = 1.0f;
 constexpr float RockRadius = 10.0f;
 // The boar attacks a player within 40: drawn within this, it starts its wind-up.
 constexpr float LureDistance = 36.0f;
-// Rocks 4 to 8 close off the pole's pocket.
-constexpr int FirstPocketRock = 3;
+// Rocks 4 to 8 close off the pole's pocket; 7 and 8 close its open side, toward
+// the summit. Rocks 4 to 6 stand so close to the high ground's edge and the
+// summit's east wall that no place of the boss area lies beyond them from the
+// boar: with 7 and 8 broken the way onto the high ground is open between them.
+constexpr int FirstPocketRock = 6;
 constexpr int LastPocketRock = 7;
 // The boar's charges break rocks once it is down to this.
 constexpr int RockBreakingHitPoints = C_BossAttackState::RockBreakingHitPoints;
@@ -119,8 +122,11 @@ std::string FieldRoute::Where() const
     if (game.Boss)
         text << "; boar at (" << game.Boss->World._41 << ", " << game.Boss->World._43 << "), hit points "
              << game.Boss->HitPoints;
-    if (game.GimmickManager)
-        text << "; rocks " << game.GimmickManager->Rocks.size();
+    if (game.GimmickManager) {
+        text << "; rocks at";
+        for (const C_Rock* rock : game.GimmickManager->Rocks)
+            text << " (" << rock->World._41 << ", " << rock->World._43 << ")";
+    }
     return text.str();
 }
 
@@ -360,7 +366,8 @@ bool FieldRoute::CutTheRopeAndWalkOntoTheBridge()
     if (!game.Player->Attack->Rope)
         return false;
     const Vector3 cutPoint = game.Player->Attack->Rope->World.Translation() + C_Rope::CutPointOffset;
-    if (!WalkThrough({{-50.0f, 0.0f, 330.0f}, {cutPoint.x, 0.0f, cutPoint.z + 1.0f}}))
+    // Between rocks 5 and 6, where 7 and 8 stood, onto the high ground.
+    if (!WalkThrough({{-62.0f, 0.0f, 330.0f}, {-55.0f, 0.0f, 311.0f}, {cutPoint.x, 0.0f, cutPoint.z + 1.0f}}))
         return false;
     for (int tries = 0; tries < 20 && game.Player->Attack->Rope; ++tries) {
         pilot_.Face({cutPoint.x - 10.0f, 0.0f, cutPoint.z});

@@ -25,7 +25,8 @@ public:
     // Slopes 1 and 2 from the small ground to the summit (the boss area).
     bool WalkUpToTheSummit();
     // The boar's charges lured into rocks until it is at 70 hit points or fewer
-    // and rocks 4 to 8 have broken.
+    // and rocks 7 and 8 of the pole's pocket have broken, which opens the way
+    // onto the high ground.
     bool LureTheBoarIntoTheRocks();
     // The high ground, the rope cut, the bridge down, and the walk onto it to the
     // end trigger: the clear sequence starts.

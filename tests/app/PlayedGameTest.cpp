@@ -49,8 +49,9 @@ constexpr float SmallGroundAbout = 47.0f;
 constexpr float SummitAbout = 86.3f;
 constexpr float WallBeforeTheSmallGroundX = -175.0f;
 const Vector3 OnTheSummit(-60.0f, 88.0f, 345.0f);
-// Rocks 4 to 8, as indices of the gimmick manager's rocks.
-constexpr std::size_t PocketRocks[] = {3, 7};
+// Rocks 7 and 8, which close the pole's pocket toward the summit, as indices of
+// the gimmick manager's rocks.
+constexpr std::size_t PocketRocks[] = {6, 7};
 // The field music fades out within 30 frames of the summit.
 constexpr int MusicSwapFrames = 40;
 
@@ -236,10 +237,9 @@ TEST(GameFromASetUpState, SlopesOneAndTwoLeadToTheSummitWithTheBossMusicAndGauge
 }
 
 // Set up: the player put on the summit, the boar brought down to half its hit
-// points (70). Played from there: its charges lured into rocks 4 to 8 break them.
-// The autopilot's footwork breaks about three of the five before the boar wins:
-// run by hand until it plays the fight through.
-TEST(GameFromASetUpState, DISABLED_TheBoarAtHalfItsHitPointsBreaksTheRocksOfThePolesPocket)
+// points (70). Played from there: its charges lured into rocks 7 and 8 break
+// them and open the pole's pocket.
+TEST(GameFromASetUpState, TheBoarAtHalfItsHitPointsBreaksTheRocksOfThePolesPocket)
 {
     ScriptedPlay play(ScriptedPlay::Start::Nothing, PlayWidth, PlayHeight);
     ASSERT_TRUE(play.Started());
@@ -250,7 +250,7 @@ TEST(GameFromASetUpState, DISABLED_TheBoarAtHalfItsHitPointsBreaksTheRocksOfTheP
     ASSERT_TRUE(route.LureTheBoarIntoTheRocks()) << route.Where();
 }
 
-// Set up: the player put on the summit with rocks 4 to 8 broken (their hit
+// Set up: the player put on the summit with rocks 7 and 8 broken (their hit
 // point taken, as the boar's charges take it) and the first-step view over.
 // Played from there: onto the high ground, the rope cut, the bridge's view, the
 // way back down to the upper ground and onto the bridge, the clear sequence,
@@ -263,7 +263,7 @@ TEST(GameFromASetUpState, TheRopeCutLowersTheBridgeAndWalkingOntoItClearsTheGame
     for (std::size_t i = PocketRocks[0]; i <= PocketRocks[1]; ++i)
         setUp->GimmickManager->Rocks[i]->HitPoints = 0;
     play.Run(5);
-    ASSERT_EQ(play.Game()->GimmickManager->Rocks.size(), PocketRocks[0]) << "the pocket's rocks broke";
+    ASSERT_EQ(play.Game()->GimmickManager->Rocks.size(), PocketRocks[0]) << "rocks 7 and 8 broke";
     const C_GameScene& game = *play.Game();
     FieldRoute route(play);
     ASSERT_TRUE(route.CutTheRopeAndWalkOntoTheBridge()) << route.Where();

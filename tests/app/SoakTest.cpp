@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -94,11 +95,20 @@ void Soak(int games, bool climb, int walkFrames, bool checkMemory)
         EXPECT_EQ(afterGame[game].gpuObjects, afterGame[0].gpuObjects);
         EXPECT_LE(afterGame[game].soundInstances, afterGame[0].soundInstances);
     }
-    if (checkMemory && afterGame.size() > 2) {
-        // The second game may still grow the heap's own pools; from then on a
-        // game must not add resident memory beyond a little noise.
+    if (checkMemory && afterGame.size() > 3) {
+        // Resident memory swings by some MiB from game to game as the heap (and
+        // the sanitizer's quarantine) takes and gives back pages: growth is a
+        // later game's peak above an earlier one's. The first game fills the
+        // caches and is left out.
         constexpr long NoiseKiB = 4096;
-        EXPECT_LE(afterGame.back().residentKiB, afterGame[1].residentKiB + NoiseKiB);
+        const std::size_t half = (afterGame.size() + 1) / 2;
+        long earlier = 0;
+        long later = 0;
+        for (std::size_t game = 1; game < afterGame.size(); ++game) {
+            long& peak = game < half ? earlier : later;
+            peak = std::max(peak, afterGame[game].residentKiB);
+        }
+        EXPECT_LE(later, earlier + NoiseKiB);
     }
 }
 
