@@ -5,6 +5,7 @@
 #include "framework/ZuTextureCache.h"
 #include "game/C_KeyLatch.h"
 #include "game/camera/C_Camera.h"
+#include "platform/CRuntime.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
@@ -38,6 +39,10 @@ ScriptedPlay::ScriptedPlay(Start start, int width, int height)
 
     C_KeyLatch& latch = C_KeyLatch::GetInstance();
     latch.Space = latch.LeftButton = latch.Delete = false;
+
+    // Init seeded the generator from the clock; a played run is repeatable only
+    // from a fixed seed, as a machine whose clock read the same would give.
+    crt::srand(RandomSeed);
 
     if (start == Start::Title)
         app.HandOverFirstScene();

@@ -37,6 +37,9 @@ public:
         Nothing, // no scene: the test hands one over itself before the first frame
     };
 
+    // The generator's seed after start-up, the same for every run.
+    static constexpr unsigned RandomSeed = 20261219;
+
     // The program's client area.
     static constexpr int ProgramWidth = 1280;
     static constexpr int ProgramHeight = 720;
@@ -45,7 +48,8 @@ public:
     // long run asks for fewer pixels: the software renderer's cost is in them,
     // and the game's rules do not depend on the size), input scripted with the
     // game window active, the cursor at the window's centre and every key up,
-    // the key latches as at program start, and the first scene as `start` says.
+    // the key latches as at program start, the random generator at RandomSeed,
+    // and the first scene as `start` says.
     explicit ScriptedPlay(Start start = Start::Title, int width = ProgramWidth, int height = ProgramHeight);
     // Deletes the scenes, empties the caches, releases the framework and gives
     // input, and the window class, back.
