@@ -6,6 +6,10 @@
 #include "framework/ZuShaderManager.h"
 #include "framework/ZuShaderObjects.h"
 #include "framework/ZuShaderSources.h"
+#include "framework/ZuTexture.h"
+
+#include <cmath>
+#include <string>
 
 using DirectX::SimpleMath::Matrix;
 using DirectX::SimpleMath::Vector3;
@@ -47,8 +51,13 @@ void main() {
 )";
 
 // The pixel shader: metallic-roughness material, directional and point lights,
-// ambient, emissive, alpha test and distance fog.
-constexpr char PixelShaderSource[] = ZU_GLSL_VERSION ZU_GLSL_CAMERA_BLOCK ZU_GLSL_LIGHT_BLOCK ZU_GLSL_OBJECT_BLOCK R"(
+// ambient, emissive, alpha test and distance fog. The full shader has every
+// ZU_HAS_ switch at 1; a variant sets some to 0 to leave out work that the
+// constants of a draw make a no-op (see PixelFeaturesFor), so it writes the
+// same pixels. The software renderer runs every line of a shader for every
+// pixel, whatever the branches and discards say, so leaving work out is the
+// only way to make it cheaper there.
+constexpr char PixelShaderBody[] = ZU_GLSL_CAMERA_BLOCK ZU_GLSL_LIGHT_BLOCK ZU_GLSL_OBJECT_BLOCK R"(
 struct Material {
     vec4 BaseColor;
     vec3 Emissive;
@@ -93,10 +102,15 @@ void main() {
     float fade = g_Material.BaseColor.a;
 
     vec3 colour;
+#if ZU_HAS_LIGHTING
     if (g_LightEnable != 0) {
         vec3 N = normalize(vNormal);
         vec3 V = toCam / camDist;
+#if ZU_HAS_METAL_ROUGH_TEXTURE
         vec4 mr = texture(g_mrTex, vUV);
+#else
+        const vec4 mr = vec4(1.0); // the white texture
+#endif
         float metallic = mr.b * g_Material.Metallic;
         float roughness = mr.g * g_Material.Roughness;
         vec3 diffuseColour = albedo.rgb * (1.0 - metallic);
@@ -110,6 +124,7 @@ void main() {
         vec3 specular = specularColour * g_DL_Color * PowSaturated(dot(N, H), power) * norm;
         vec3 sum = (diffuse + specular) * fade;
 
+#if ZU_HAS_POINT_LIGHTS
         // The block holds 100 lights; a larger count reads no further.
         int count = min(g_PL_Num, ZU_MAX_POINT_LIGHTS);
         for (int i = 0; i < count; ++i) {
@@ -124,19 +139,85 @@ void main() {
                 sum += (pd + ps) * fade;
             }
         }
+#endif
 
         sum += albedo.rgb * g_AmbientLight * fade;
+#if ZU_HAS_EMISSIVE
         sum += texture(g_emissiveTex, vUV).rgb * g_Material.Emissive * fade;
+#endif
         colour = sum;
-    } else {
+    } else
+#endif
+    {
         colour = albedo.rgb * fade;
     }
 
+#if ZU_HAS_FOG
     float fog = min(1.0 / exp2(camDist * g_DistanceFogDensity * Log2E), 1.0);
     vec3 fogged = g_DistanceFogColor + fog * (colour - g_DistanceFogColor);
     outColor = vec4(g_DistanceFogEnable != 0 ? fogged : colour, albedo.a);
+#else
+    outColor = vec4(colour, albedo.a);
+#endif
 }
 )";
+
+// A draw whose alpha test rejects every pixel leaves neither colour nor depth;
+// this shader does the same without shading them first.
+constexpr char DiscardAllPixelShaderSource[] = ZU_GLSL_VERSION R"(
+layout(location = 0) out vec4 outColor;
+void main() {
+    discard;
+}
+)";
+
+// Switches of the pixel shader's variants; the full shader has all of them.
+enum PixelFeature : unsigned {
+    Lighting = 1u << 0,
+    MetalRoughTexture = 1u << 1,
+    PointLights = 1u << 2,
+    Emissive = 1u << 3,
+    Fog = 1u << 4,
+};
+static_assert(ZuModelShader::AllPixelFeatures == (Lighting | MetalRoughTexture | PointLights | Emissive | Fog));
+
+std::string PixelVariantSource(unsigned features)
+{
+    std::string source = ZU_GLSL_VERSION;
+    const auto define = [&](const char* name, unsigned feature) {
+        source += "#define ";
+        source += name;
+        source += (features & feature) ? " 1\n" : " 0\n";
+    };
+    define("ZU_HAS_LIGHTING", Lighting);
+    define("ZU_HAS_METAL_ROUGH_TEXTURE", MetalRoughTexture);
+    define("ZU_HAS_POINT_LIGHTS", PointLights);
+    define("ZU_HAS_EMISSIVE", Emissive);
+    define("ZU_HAS_FOG", Fog);
+    return source + PixelShaderBody;
+}
+
+// Whether every texel of `texture` lies in [0, 1] (normalised formats), so that
+// sampling it gives no negative, infinite or undefined value.
+bool SamplesInUnitRange(const ZuTexture* texture)
+{
+    if (!texture || !texture->SRV)
+        return false;
+    switch (texture->Desc.Format) {
+    case DXGI_FORMAT_R8G8B8A8_UNORM:
+    case DXGI_FORMAT_R8G8B8A8_UNORM_SRGB:
+    case DXGI_FORMAT_B8G8R8A8_UNORM:
+    case DXGI_FORMAT_B8G8R8A8_UNORM_SRGB:
+    case DXGI_FORMAT_B8G8R8X8_UNORM:
+    case DXGI_FORMAT_R8_UNORM:
+    case DXGI_FORMAT_R8G8_UNORM:
+    case DXGI_FORMAT_A8_UNORM:
+    case DXGI_FORMAT_R16G16B16A16_UNORM:
+        return true;
+    default:
+        return false;
+    }
+}
 
 static_assert(ZuMaxPointLights == 100, "ZU_GLSL_LIGHT_BLOCK declares the light block with 100 point lights");
 
@@ -161,7 +242,8 @@ bool ZuModelShader::Init()
         {"NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 20, D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 32, D3D11_INPUT_PER_VERTEX_DATA, 0},
     };
-    if (!ZuCreateShaderObjects(VertexShaderSource, layout, PixelShaderSource, VS, InputLayout, PS)) {
+    const std::string fullPixelShader = PixelVariantSource(AllPixelFeatures);
+    if (!ZuCreateShaderObjects(VertexShaderSource, layout, fullPixelShader, VS, InputLayout, PS)) {
         Release();
         return false;
     }
@@ -174,6 +256,9 @@ void ZuModelShader::Release()
 {
     ZuReleaseAndClear(VS);
     ZuReleaseAndClear(PS);
+    for (ID3D11PixelShader*& variant : PixelVariants)
+        ZuReleaseAndClear(variant);
+    ZuReleaseAndClear(DiscardAllPS);
     ZuReleaseAndClear(InputLayout);
     CBObject.Release();
     CBMaterial.Release();
@@ -213,6 +298,8 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
         return;
     }
     ID3D11DeviceContext* context = ZuDirect3D::GetInstance().DeviceContext;
+    ID3D11PixelShader* bound = PS; // what SetToDevice left
+    const ZuMaterial* material = nullptr;
     for (size_t i = 0; i < model->Nodes.size(); ++i) {
         const ZuModelNode& node = model->Nodes[i];
         if (!node.Mesh) {
@@ -232,22 +319,98 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
             // A number outside the model's materials keeps what the previous
             // subset bound, as the keep-material number does.
             if (subset.MaterialNo != KeepMaterial && subset.MaterialNo < model->Materials.size()) {
-                const ZuMaterial& material = model->Materials[subset.MaterialNo];
+                material = &model->Materials[subset.MaterialNo];
                 Material& block = CBMaterial.GetData().g_Material;
-                block.BaseColor = material.BaseColor;
-                block.BaseColor.w = material.BaseColor.w * alpha;
-                block.Emissive = flash ? FlashEmissive : material.Emissive;
-                block.Metallic = material.Metallic;
-                block.Roughness = material.Roughness;
+                block.BaseColor = material->BaseColor;
+                block.BaseColor.w = material->BaseColor.w * alpha;
+                block.Emissive = flash ? FlashEmissive : material->Emissive;
+                block.Metallic = material->Metallic;
+                block.Roughness = material->Roughness;
                 CBMaterial.Write();
                 ID3D11ShaderResourceView* views[3] = {
-                    material.BaseColorTex ? material.BaseColorTex->SRV : nullptr,
-                    material.EmissiveTex ? material.EmissiveTex->SRV : nullptr,
-                    material.MetallicRoughnessTex ? material.MetallicRoughnessTex->SRV : nullptr,
+                    material->BaseColorTex ? material->BaseColorTex->SRV : nullptr,
+                    material->EmissiveTex ? material->EmissiveTex->SRV : nullptr,
+                    material->MetallicRoughnessTex ? material->MetallicRoughnessTex->SRV : nullptr,
                 };
                 context->PSSetShaderResources(0, 3, views);
+            }
+            ID3D11PixelShader* shader = PixelShaderFor(material);
+            if (shader != bound) {
+                context->PSSetShader(shader, nullptr, 0);
+                bound = shader;
             }
             mesh.DrawSubset(static_cast<int>(j));
         }
     }
+    if (bound != PS) {
+        context->PSSetShader(PS, nullptr, 0);
+    }
+}
+
+ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material)
+{
+    if (!UsePixelShaderVariants || !material) {
+        return PS;
+    }
+    const cbObject& object = CBObject.Data;
+    const Material& block = CBMaterial.Data.g_Material;
+    const float fade = block.BaseColor.w;
+
+    // albedo.a is the base texel's alpha times fade times the vertex colour's
+    // alpha (normalised, in [0, 1]); with a finite fade at or below 0 and base
+    // texels in [0, 1] it is at most 0, which the alpha test at a threshold of
+    // 0 or more discards everywhere.
+    if (object.g_AlphaTestThreshold >= 0.0f && fade <= 0.0f && std::isfinite(fade) &&
+        SamplesInUnitRange(material->BaseColorTex.get())) {
+        return DiscardAllPixelShader();
+    }
+
+    unsigned features = AllPixelFeatures;
+    if (object.g_LightEnable == 0) {
+        features &= ~(Lighting | MetalRoughTexture | PointLights | Emissive);
+    } else {
+        // The shared white texture samples 1 under every address mode the
+        // framework makes.
+        if (material->MetallicRoughnessTex && material->MetallicRoughnessTex == ZuDirect3D::GetInstance().WhiteTexture)
+            features &= ~MetalRoughTexture;
+        // A zero factor times a finite texel and a finite fade adds nothing.
+        if (block.Emissive == Vector3::Zero && std::isfinite(fade) && SamplesInUnitRange(material->EmissiveTex.get()))
+            features &= ~Emissive;
+        // The shared blocks count only once what the GPU holds is known.
+        const ZuShaderManager& shaders = ZuShaderManager::GetInstance();
+        if (!shaders.CBLight.Dirty && shaders.CBLight.Data.g_PL_Num <= 0)
+            features &= ~PointLights;
+    }
+    const ZuShaderManager& shaders = ZuShaderManager::GetInstance();
+    if (!shaders.CBCamera.Dirty && shaders.CBCamera.Data.g_DistanceFogEnable == 0)
+        features &= ~Fog;
+    return PixelVariant(features);
+}
+
+ID3D11PixelShader* ZuModelShader::PixelVariant(unsigned features)
+{
+    if (features == AllPixelFeatures) {
+        return PS;
+    }
+    // Made on first use; one the device refuses falls back to the full shader.
+    ID3D11PixelShader*& variant = PixelVariants[features];
+    if (!variant) {
+        ID3D11Device* device = ZuDirect3D::GetInstance().GetDevice();
+        const std::string source = PixelVariantSource(features);
+        if (!device || FAILED(device->CreatePixelShader(source.data(), source.size(), nullptr, &variant)))
+            return PS;
+    }
+    return variant;
+}
+
+ID3D11PixelShader* ZuModelShader::DiscardAllPixelShader()
+{
+    if (!DiscardAllPS) {
+        ID3D11Device* device = ZuDirect3D::GetInstance().GetDevice();
+        if (!device || FAILED(device->CreatePixelShader(DiscardAllPixelShaderSource,
+                                                        sizeof(DiscardAllPixelShaderSource) - 1, nullptr,
+                                                        &DiscardAllPS)))
+            return PS;
+    }
+    return DiscardAllPS;
 }

@@ -4,7 +4,9 @@
 // distance fog. Lights, camera and fog come from the shared blocks of the
 // shader manager.
 //
-// For one object: assign Transform, then call one of the three draws.
+// For one object: assign Transform, then call one of the three draws. Each
+// subset is drawn with a variant of the pixel shader that leaves out the work
+// its constants make a no-op, so it writes what the full shader writes, sooner.
 #pragma once
 
 #include "framework/ZuBuffer.h"
@@ -15,6 +17,7 @@
 #include <vector>
 
 class ZuModel;
+struct ZuMaterial;
 
 // Per-object constants, 96 bytes, bound to slot 0 of both stages.
 struct cbObject {
@@ -82,7 +85,22 @@ public:
     ZuConstantBuffer<cbObject> CBObject;
     ZuConstantBuffer<cbMaterial> CBMaterial;
 
+    // False draws everything with the full shader, PS (a test seam).
+    bool UsePixelShaderVariants = true;
+
+    // The switches of the full pixel shader, one bit each.
+    static constexpr unsigned AllPixelFeatures = 31;
+
 private:
+    // The variant for a subset drawn with `material` and the constants now
+    // written; made on first use.
+    ID3D11PixelShader* PixelShaderFor(const ZuMaterial* material);
+    ID3D11PixelShader* PixelVariant(unsigned features);
+    ID3D11PixelShader* DiscardAllPixelShader();
+
+    ID3D11PixelShader* PixelVariants[AllPixelFeatures] = {};
+    ID3D11PixelShader* DiscardAllPS = nullptr;
+
     void Draw(const ZuModel* model, float alpha, bool flash,
               const std::vector<DirectX::SimpleMath::Matrix>* nodeTransforms);
 };

@@ -365,3 +365,137 @@ TEST_F(ZuModelShaderTest, SubsetWithAMaterialBeyondTheListKeepsThePreviousOne)
 }
 
 } // namespace
+
+// A texture of `size` x `size` texels whose channels run through many values,
+// alpha 0 in every fifth texel.
+std::shared_ptr<ZuTexture> PatternTexture(int size, int seed)
+{
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(size * size * 4));
+    for (int i = 0; i < size * size; ++i) {
+        texels[i * 4 + 0] = static_cast<std::uint8_t>((i * 37 + seed * 11) % 256);
+        texels[i * 4 + 1] = static_cast<std::uint8_t>((i * 91 + seed * 29) % 256);
+        texels[i * 4 + 2] = static_cast<std::uint8_t>((i * 53 + seed * 7) % 256);
+        texels[i * 4 + 3] = i % 5 == 0 ? 0 : static_cast<std::uint8_t>((i * 71 + seed) % 256);
+    }
+    const D3D11_SUBRESOURCE_DATA data{texels.data(), static_cast<UINT>(size * 4), 0};
+    auto texture = std::make_shared<ZuTexture>();
+    EXPECT_TRUE(texture->CreateWithSize(size, size, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    return texture;
+}
+
+// A 1 x 1 float texture, whose values may lie anywhere.
+std::shared_ptr<ZuTexture> FloatTexel(float r, float g, float b, float a)
+{
+    const float texel[4] = {r, g, b, a};
+    const D3D11_SUBRESOURCE_DATA data{texel, sizeof texel, 0};
+    auto texture = std::make_shared<ZuTexture>();
+    EXPECT_TRUE(texture->CreateWithSize(1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, &data));
+    return texture;
+}
+
+// Draws pick a cheaper variant of the pixel shader where their constants make
+// work a no-op: each case below reads back byte for byte what the full shader
+// draws, over a patterned, partly transparent model of 16 quads facing 16 ways,
+// followed by an opaque quad behind it (which shows wherever the first draw left
+// no depth).
+TEST_F(ZuModelShaderTest, EveryDrawReadsBackAsTheFullShaderDrawsIt)
+{
+    vertices.clear();
+    faces.clear();
+    for (int i = 0; i < 16; ++i) {
+        const float x = -1.0f + 0.5f * static_cast<float>(i % 4);
+        const float y = -1.0f + 0.5f * static_cast<float>(i / 4);
+        const Vector3 normal = Vector3(0.4f * static_cast<float>(i % 4) - 0.6f, 0.3f * static_cast<float>(i / 4) - 0.45f, -1.0f);
+        AppendQuad(vertices, faces, x, y, x + 0.5f, y + 0.5f, normal / normal.Length());
+    }
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+        vertices[v].Color = static_cast<std::uint32_t>(v * 2654435761u) | 0x40000000u;
+    model.Materials.resize(1);
+    model.Nodes.resize(1);
+    model.Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, static_cast<UINT>(faces.size())}});
+    std::vector<ZuMeshVertex> behindVertices;
+    std::vector<ZuMeshFace> behindFaces;
+    AppendQuad(behindVertices, behindFaces, -1.0f, -1.0f, 1.0f, 1.0f);
+    const std::unique_ptr<ZuModel> behind =
+        shadertest::OneColourModel(behindVertices, behindFaces, {0.2f, 0.6f, 0.9f, 1.0f});
+
+    struct Case {
+        const char* name;
+        std::function<void()> setUp; // constants and material, written here or by the draw
+        std::function<void()> draw;  // the draw under test
+    };
+    const auto drawAlpha = [this](float alpha) { return [this, alpha] { Shader().DrawModelAlpha(&model, alpha); }; };
+    const auto drawOpaque = [this] { Shader().DrawModel(&model); };
+    const auto lights = [this](int count) {
+        cbLight& light = Light();
+        light.g_AmbientLight = {0.2f, 0.25f, 0.3f};
+        light.g_DL_Dir = Vector3(0.3f, -0.5f, 0.8f) / Vector3(0.3f, -0.5f, 0.8f).Length();
+        light.g_DL_Color = {0.9f, 0.8f, 0.7f};
+        for (int i = 0; i < 2; ++i) {
+            light.g_PL[i].pos = {0.6f * static_cast<float>(i) - 0.3f, 0.2f, QuadZ - 0.4f};
+            light.g_PL[i].color = {0.5f + 0.3f * static_cast<float>(i), 0.6f, 0.4f};
+            light.g_PL[i].radius = 1.2f;
+        }
+        light.g_PL_Num = count;
+        Shaders().CBLight.Write();
+    };
+    const Case cases[] = {
+        {"lit, no emissive, white metal-roughness", [&] { lights(0); }, drawOpaque},
+        {"unlit", [&] { lights(0); Shader().CBObject.GetData().g_LightEnable = 0; }, drawOpaque},
+        {"emissive factor", [&] { lights(0); Material0().Emissive = {0.2f, 0.5f, 0.1f}; Material0().EmissiveTex = PatternTexture(4, 3); }, drawOpaque},
+        {"emissive texture, zero factor", [&] { lights(0); Material0().EmissiveTex = PatternTexture(4, 3); }, drawOpaque},
+        {"flash", [&] { lights(0); }, [this] { Shader().DrawModelFlash(&model, 0.8f, true); }},
+        {"metal-roughness texture", [&] { lights(0); Material0().Metallic = 0.7f; Material0().Roughness = 0.6f; Material0().MetallicRoughnessTex = PatternTexture(4, 5); }, drawOpaque},
+        {"point lights", [&] { lights(2); }, drawOpaque},
+        {"point lights counted but not yet written", [&] { lights(2); Light().g_PL_Num = 0; }, drawOpaque},
+        {"fog", [&] { lights(0); cbCamera& c = Shaders().CBCamera.GetData(); c.g_DistanceFogEnable = 1; c.g_DistanceFogDensity = 0.00001f; Shaders().CBCamera.Write(); }, drawOpaque},
+        {"fog switched off but not yet written", [&] { lights(0); Shaders().CBCamera.GetData().g_DistanceFogEnable = 1; Shaders().CBCamera.Write(); Shaders().CBCamera.GetData().g_DistanceFogEnable = 0; }, drawOpaque},
+        {"faded", [&] { lights(2); }, drawAlpha(0.4f)},
+        {"alpha 0", [&] { lights(0); }, drawAlpha(0.0f)},
+        {"alpha below 0", [&] { lights(0); }, drawAlpha(-0.5f)},
+        {"alpha 0 under a threshold below 0", [&] { lights(0); Shader().CBObject.GetData().g_AlphaTestThreshold = -1.0f; }, drawAlpha(0.0f)},
+        {"alpha minus infinity", [&] { lights(0); }, drawAlpha(-INFINITY)},
+        {"alpha below 0 on a texture outside [0, 1]", [&] { lights(0); Material0().BaseColorTex = FloatTexel(0.5f, 0.5f, 0.5f, -1.0f); }, drawAlpha(-0.5f)},
+        {"zero emissive factor on a texture outside [0, 1]", [&] { lights(0); Material0().EmissiveTex = FloatTexel(INFINITY, 1.0f, 1.0f, 1.0f); }, drawOpaque},
+    };
+
+    const auto drawCase = [&](const Case& c, bool variants) {
+        Material0() = ZuMaterial();
+        Material0().BaseColorTex = PatternTexture(8, 1);
+        Material0().BaseColor = {0.9f, 0.8f, 1.0f, 0.9f};
+        Shader().CBObject.GetData() = cbObject();
+        Shaders().CBCamera.GetData().g_DistanceFogEnable = 0;
+        Shaders().CBCamera.Write();
+        c.setUp();
+        Clear();
+        Shader().UsePixelShaderVariants = variants;
+        Shader().Transform = Matrix::Identity;
+        c.draw();
+        Shader().CBObject.GetData() = cbObject();
+        Shader().Transform = Matrix::CreateTranslation(0.0f, 0.0f, 0.1f);
+        Shader().DrawModel(behind.get());
+        Shader().UsePixelShaderVariants = true;
+        return ReadBack();
+    };
+
+    SetBlend(ZuBlendMode::Alpha);
+    SamplePoints(); // texels of alpha exactly 0 reach the alpha test
+    const int liveBefore = d3d11_test::LiveObjectCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image full = drawCase(c, false);
+        const Image variant = drawCase(c, true);
+        ASSERT_EQ(full.Pixels.size(), variant.Pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < full.Pixels.size(); ++i)
+            differing += full.Pixels[i] != variant.Pixels[i];
+        EXPECT_EQ(differing, 0u) << "bytes that differ from the full shader's";
+    }
+    EXPECT_GT(d3d11_test::LiveObjectCount(), liveBefore) << "no variant was made: the cases did not test one";
+
+    ID3D11PixelShader* bound = nullptr;
+    Context()->PSGetShader(&bound, nullptr, nullptr);
+    EXPECT_EQ(bound, Shader().PS) << "a draw leaves the full shader bound, as SetToDevice did";
+    if (bound)
+        bound->Release();
+}

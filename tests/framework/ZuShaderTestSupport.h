@@ -108,7 +108,13 @@ protected:
         ASSERT_TRUE(gpu->Started());
         this->width = width;
         this->height = height;
-        ZuShaderManager::GetInstance().Init();
+        // The shared blocks' copies outlive a release: each test starts from the defaults.
+        ZuShaderManager& shaders = ZuShaderManager::GetInstance();
+        shaders.CBCamera.Data = cbCamera();
+        shaders.CBLight.Data = cbLight();
+        shaders.ModelShader.CBObject.Data = cbObject();
+        shaders.ModelShader.Transform = DirectX::SimpleMath::Matrix();
+        shaders.Init();
         Clear();
     }
 

@@ -1,6 +1,7 @@
 // The game's own frame of the generated field, drawn through the layer as the
 // program draws it: what the layer's caches leave out of GL must never show.
 #include "framework/ZuDirect3D.h"
+#include "framework/ZuShaderManager.h"
 #include "framework/ZuTexture.h"
 #include "platform/CRuntime.h"
 #include "platform/D3D11TestSeams.h"
@@ -39,9 +40,9 @@ std::size_t DifferingBytes(const std::vector<std::uint8_t>& a, const std::vector
 }
 
 // A few frames into the game, so the caches carry state across frames and
-// presents, the same scene is drawn with the caches and with every state applied
-// anew at every call: the two read back alike, to the byte.
-TEST(D3D11GameFrameTest, TheFieldReadsBackTheSameWithEveryStateAppliedAnew)
+// presents, the same scene is drawn with the caches, with every state applied
+// anew at every call and with the full model shader: all read back alike, to the byte.
+TEST(D3D11GameFrameTest, TheFieldReadsBackTheSameWithoutTheLayersCachesOrTheShadersVariants)
 {
     srand(1);
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
@@ -63,6 +64,15 @@ TEST(D3D11GameFrameTest, TheFieldReadsBackTheSameWithEveryStateAppliedAnew)
 
     EXPECT_EQ(DifferingBytes(applied, cached), 0u) << "bytes that differ with every state applied anew";
     EXPECT_EQ(DifferingBytes(cachedAgain, cached), 0u) << "bytes that differ drawn again from the cached state";
+
+    // The model shader's cheaper variants (unlit sky, lit ground without the
+    // textures and terms it does not use, the invisible collision pieces) draw
+    // the field exactly as the full shader does.
+    ZuModelShader& models = ZuShaderManager::GetInstance().ModelShader;
+    models.UsePixelShaderVariants = false;
+    const std::vector<std::uint8_t> full = DrawAndRead(*game);
+    models.UsePixelShaderVariants = true;
+    EXPECT_EQ(DifferingBytes(full, cached), 0u) << "bytes that differ drawn with the full model shader";
 }
 
 } // namespace
