@@ -53,10 +53,10 @@ void main() {
 // The pixel shader: metallic-roughness material, directional and point lights,
 // ambient, emissive, alpha test and distance fog. The full shader has every
 // ZU_HAS_ switch at 1; a variant sets some to 0 to leave out work that the
-// constants of a draw make a no-op (see PixelFeaturesFor), so it writes the
-// same pixels. The software renderer runs every line of a shader for every
-// pixel, whatever the branches and discards say, so leaving work out is the
-// only way to make it cheaper there.
+// constants of a draw make a no-op (see ZuModelShader::PixelShaderFor), so it
+// writes the same pixels. The software renderer runs every line of a shader
+// for every pixel, whatever the branches and discards say, so leaving work out
+// is the only way to make it cheaper there.
 constexpr char PixelShaderBody[] = ZU_GLSL_CAMERA_BLOCK ZU_GLSL_LIGHT_BLOCK ZU_GLSL_OBJECT_BLOCK R"(
 struct Material {
     vec4 BaseColor;
@@ -355,6 +355,8 @@ ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material)
     const cbObject& object = CBObject.Data;
     const Material& block = CBMaterial.Data.g_Material;
     const float fade = block.BaseColor.w;
+    // The shared blocks count only where their copies match what the GPU holds.
+    const ZuShaderManager& shaders = ZuShaderManager::GetInstance();
 
     // albedo.a is the base texel's alpha times fade times the vertex colour's
     // alpha (normalised, in [0, 1]); with a finite fade at or below 0 and base
@@ -376,12 +378,9 @@ ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material)
         // A zero factor times a finite texel and a finite fade adds nothing.
         if (block.Emissive == Vector3::Zero && std::isfinite(fade) && SamplesInUnitRange(material->EmissiveTex.get()))
             features &= ~Emissive;
-        // The shared blocks count only once what the GPU holds is known.
-        const ZuShaderManager& shaders = ZuShaderManager::GetInstance();
         if (!shaders.CBLight.Dirty && shaders.CBLight.Data.g_PL_Num <= 0)
             features &= ~PointLights;
     }
-    const ZuShaderManager& shaders = ZuShaderManager::GetInstance();
     if (!shaders.CBCamera.Dirty && shaders.CBCamera.Data.g_DistanceFogEnable == 0)
         features &= ~Fog;
     return PixelVariant(features);
