@@ -3,8 +3,8 @@
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuShaderManager.h"
-#include "platform/CRuntime.h"
-#include "platform/Win32.h"
+#include "platform/os/CRuntime.h"
+#include "platform/os/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
 

@@ -2,7 +2,7 @@
 // then the application until its window is gone.
 #include "app/C_Application.h"
 
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 
 #include <clocale>
 

@@ -1,6 +1,6 @@
 # One static library per source folder, made of every .cpp in it, so that a new
 # file needs no edit here. The repository root is the include root: code includes
-# "framework/ZuWindow.h", "platform/Win32.h" and so on.
+# "framework/ZuWindow.h", "platform/os/Win32.h" and so on.
 function(voyara_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)

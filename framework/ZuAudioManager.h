@@ -3,7 +3,7 @@
 // they stop, so a sound whose owner is gone still plays to its end.
 #pragma once
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <map>
 #include <memory>

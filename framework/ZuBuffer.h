@@ -3,7 +3,7 @@
 // CPU copy with a dirty flag, uploaded at most once per change.
 #pragma once
 
-#include "platform/D3D11.h"
+#include "platform/gpu/D3D11.h"
 
 class ZuBuffer {
 public:

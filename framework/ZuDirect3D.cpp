@@ -1,6 +1,6 @@
 #include "framework/ZuDirect3D.h"
 
-#include "platform/CodePage.h"
+#include "platform/os/CodePage.h"
 
 #include <iterator>
 

@@ -8,7 +8,7 @@
 
 #include "framework/ZuBuffer.h"
 #include "framework/ZuTexture.h"
-#include "platform/D3D11.h"
+#include "platform/gpu/D3D11.h"
 
 #include <memory>
 #include <string>

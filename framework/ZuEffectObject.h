@@ -22,8 +22,8 @@
 #include "framework/ZuBuffer.h"
 #include "framework/ZuEffectShader.h"
 #include "framework/ZuTexture.h"
-#include "platform/D3D11.h"
-#include "platform/SimpleMath.h"
+#include "platform/gpu/D3D11.h"
+#include "platform/math/SimpleMath.h"
 
 // A new default-usage vertex buffer of `vertexCount` effect vertices, filled
 // from `vertices` when given. A buffer the device refuses stays empty and

@@ -3,7 +3,7 @@
 // value out gets what the format says it means.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/ZuMesh.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <memory>
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "framework/ZuMesh.h"
 #include "framework/ZuTexture.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <memory>
 #include <string>

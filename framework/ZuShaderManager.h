@@ -8,7 +8,7 @@
 #include "framework/ZuEffectShader.h"
 #include "framework/ZuModelShader.h"
 #include "framework/ZuSpriteShader.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <cstddef>
 

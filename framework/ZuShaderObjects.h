@@ -2,7 +2,7 @@
 // input layout, pixel shader), created from GLSL sources held in the program.
 #pragma once
 
-#include "platform/D3D11.h"
+#include "platform/gpu/D3D11.h"
 
 #include <span>
 #include <string_view>

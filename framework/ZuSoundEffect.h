@@ -7,7 +7,7 @@
 #pragma once
 
 #include "framework/ZuSoundInstance.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <memory>
 #include <string>

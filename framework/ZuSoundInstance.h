@@ -3,8 +3,8 @@
 // listener). Every operation does nothing on an instance without a voice.
 #pragma once
 
-#include "platform/Audio.h"
-#include "platform/SimpleMath.h"
+#include "platform/audio/Audio.h"
+#include "platform/math/SimpleMath.h"
 
 #include <cstddef>
 #include <memory>

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "framework/ZuBuffer.h"
-#include "platform/D3D11.h"
-#include "platform/SimpleMath.h"
+#include "platform/gpu/D3D11.h"
+#include "platform/math/SimpleMath.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // sound paths are narrow code-page-932 strings that the platform takes as UTF-16.
 #pragma once
 
-#include "platform/CodePage.h"
+#include "platform/os/CodePage.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // was loaded from. The views hold the texture; it goes away with the last view.
 #pragma once
 
-#include "platform/D3D11.h"
+#include "platform/gpu/D3D11.h"
 
 #include <string>
 

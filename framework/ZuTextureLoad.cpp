@@ -4,7 +4,7 @@
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuString.h"
 #include "framework/ZuTexture.h"
-#include "platform/DirectXTex.h"
+#include "platform/image/DirectXTex.h"
 
 ID3D11Resource* ZuLoadTexture2DFromFile(const std::string& path, UINT bindFlags, bool generateMips,
                                         D3D11_USAGE usage, UINT cpuAccessFlags, UINT miscFlags)

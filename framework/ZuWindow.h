@@ -4,7 +4,7 @@
 // handles nothing else.
 #pragma once
 
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 
 #include <string>
 

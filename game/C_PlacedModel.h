@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/ZuModelCache.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <array>
 #include <cstddef>

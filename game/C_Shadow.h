@@ -4,7 +4,7 @@
 // on the floor below it, once per frame, and draws it in the model pass.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <array>
 

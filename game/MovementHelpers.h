@@ -6,7 +6,7 @@
 // are row-vector poses: world = scale x rotation x translation x parent.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 // The game's own single-precision factors; every turn and aim goes through them.
 inline constexpr float DegreesToRadians = 0.017453292f;

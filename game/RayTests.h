@@ -6,7 +6,7 @@
 // for a unit direction.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <cmath>
 

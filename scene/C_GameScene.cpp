@@ -17,7 +17,7 @@
 #include "game/hud/C_ScreenOverlay.h"
 #include "game/player/C_Player.h"
 #include "game/player/C_Sword.h"
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
 

@@ -6,7 +6,7 @@
 #include "game/C_KeyLatch.h"
 #include "game/camera/C_Camera.h"
 #include "game/hud/C_ScreenOverlay.h"
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 

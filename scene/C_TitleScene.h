@@ -5,7 +5,7 @@
 
 #include "framework/ZuSoundEffect.h"
 #include "framework/ZuSoundInstance.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 #include "scene/C_Scene.h"
 
 #include <memory>

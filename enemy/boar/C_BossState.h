@@ -10,7 +10,7 @@
 #pragma once
 
 #include "framework/ZuSoundInstance.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class C_GameScene;
 class C_Player;

@@ -3,7 +3,7 @@
 #include "enemy/boar/C_BossWaitState.h"
 #include "game/MovementHelpers.h"
 #include "game/player/C_Player.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 
 using DirectX::SimpleMath::Matrix;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/ZuBuffer.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 // The inverse of the current view matrix without its translation: it carries a
 // quad's local x, y and z axes onto the camera's right, up and forward axes.

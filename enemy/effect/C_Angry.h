@@ -8,7 +8,7 @@
 
 #include "framework/ZuBuffer.h"
 #include "framework/ZuTexture.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class C_Angry {
 public:

@@ -6,7 +6,7 @@
 
 #include "framework/ZuBuffer.h"
 #include "framework/ZuTexture.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class C_Attack {
 public:

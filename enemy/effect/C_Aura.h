@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/ZuModel.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class C_Aura {
 public:

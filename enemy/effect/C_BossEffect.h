@@ -11,8 +11,8 @@
 #include "enemy/effect/C_Aura.h"
 #include "enemy/effect/C_Confusion.h"
 #include "enemy/effect/C_Smoke.h"
-#include "platform/D3D11.h"
-#include "platform/SimpleMath.h"
+#include "platform/gpu/D3D11.h"
+#include "platform/math/SimpleMath.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 
 #include "enemy/effect/C_Star.h"
 #include "framework/ZuModel.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "framework/ZuEffectObject.h"
 #include "framework/ZuTextureCache.h"
 #include "game/MovementHelpers.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 
 using DirectX::SimpleMath::Matrix;
 

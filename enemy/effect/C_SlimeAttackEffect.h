@@ -7,8 +7,8 @@
 
 #include "enemy/effect/C_Attack.h"
 #include "enemy/effect/C_SlimeAttack.h"
-#include "platform/D3D11.h"
-#include "platform/SimpleMath.h"
+#include "platform/gpu/D3D11.h"
+#include "platform/math/SimpleMath.h"
 
 #include <vector>
 

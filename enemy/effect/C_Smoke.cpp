@@ -3,7 +3,7 @@
 #include "enemy/effect/BillboardRotation.h"
 #include "framework/ZuEffectObject.h"
 #include "framework/ZuTextureCache.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 
 using DirectX::SimpleMath::Matrix;
 using DirectX::SimpleMath::Vector2;

@@ -2,7 +2,7 @@
 // order and then pushed apart where two stand closer than SeparationDistance.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <array>
 #include <vector>

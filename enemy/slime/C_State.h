@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/ZuSoundInstance.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "enemy/slime/C_DeathState.h"
 #include "game/MovementHelpers.h"
 #include "game/player/C_Player.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 
 namespace {
 

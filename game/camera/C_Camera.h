@@ -4,8 +4,8 @@
 // holding EventLock while they run. Angles are degrees; timers count frames.
 #pragma once
 
-#include "platform/SimpleMath.h"
-#include "platform/Win32.h"
+#include "platform/math/SimpleMath.h"
+#include "platform/os/Win32.h"
 
 class C_GameScene;
 class C_ScreenOverlay;

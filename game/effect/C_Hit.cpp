@@ -4,7 +4,7 @@
 #include "framework/ZuTextureCache.h"
 #include "game/MovementHelpers.h"
 #include "game/effect/C_HitCircle.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 
 using DirectX::SimpleMath::Matrix;
 using DirectX::SimpleMath::Vector3;

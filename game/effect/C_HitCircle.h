@@ -5,7 +5,7 @@
 
 #include "framework/ZuBuffer.h"
 #include "framework/ZuTexture.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 // The quad the ring and the sparks share: 0.2 wide and 0.8 high, one unit out
 // along its local z, white, in strip order. A new buffer of it for each effect.

@@ -10,8 +10,8 @@
 #include "game/effect/C_Hit.h"
 #include "game/effect/C_HitCircle.h"
 #include "game/effect/C_SwordTrail.h"
-#include "platform/D3D11.h"
-#include "platform/SimpleMath.h"
+#include "platform/gpu/D3D11.h"
+#include "platform/math/SimpleMath.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "framework/ZuBuffer.h"
 #include "framework/ZuEffectShader.h"
 #include "framework/ZuTexture.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // and depth writes on when its draw ends.
 #pragma once
 
-#include "platform/D3D11.h"
+#include "platform/gpu/D3D11.h"
 
 // Binds `state` with a zero blend factor on every sample; a null state (one the
 // device refused) selects Direct3D's default blending.

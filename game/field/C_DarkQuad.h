@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/ZuBuffer.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class C_DarkQuad {
 public:

@@ -3,7 +3,7 @@
 // ray-test. The small ground is the same piece with its own models and place.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuModel;
 

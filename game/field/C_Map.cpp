@@ -14,7 +14,7 @@
 #include "game/field/C_Summit.h"
 #include "game/field/C_Wall.h"
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <cstddef>
 #include <type_traits>

@@ -3,7 +3,7 @@
 // player's boss-area flag); the rail is scenery only.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuModel;
 

@@ -3,7 +3,7 @@
 // boxes from sliding off it. Both boxes are the smallest collision model.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuModel;
 

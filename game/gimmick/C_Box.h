@@ -10,7 +10,7 @@
 
 #include "framework/ZuSoundEffect.h"
 #include "framework/ZuSoundInstance.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <memory>
 

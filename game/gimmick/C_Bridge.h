@@ -13,7 +13,7 @@
 #include "enemy/effect/C_Smoke.h"
 #include "framework/ZuModel.h"
 #include "framework/ZuSoundEffect.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <array>
 #include <memory>

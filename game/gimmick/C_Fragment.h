@@ -3,7 +3,7 @@
 // over 501 updates.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuModel;
 

@@ -7,7 +7,7 @@
 // The player, the slimes and the boar's states read the members directly.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <array>
 #include <vector>

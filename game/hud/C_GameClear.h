@@ -5,7 +5,7 @@
 // waits for Finished before it takes the click that continues the sequence.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuTexture;
 

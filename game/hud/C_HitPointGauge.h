@@ -9,7 +9,7 @@
 // image with a bar on top of it whose width follows the hit points.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuTexture;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/hud/C_HitPointGauge.h"
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class C_PlayerHp {
 public:

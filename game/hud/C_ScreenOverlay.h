@@ -5,7 +5,7 @@
 // needs; all drawing belongs in the scene's sprite pass.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuTexture;
 

@@ -25,7 +25,7 @@
 #include "game/hud/C_GameClear.h"
 #include "game/hud/C_ScreenOverlay.h"
 #include "game/player/C_PlayerAttack.h"
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"

@@ -14,8 +14,8 @@
 #include "game/player/C_Rope.h"
 #include "game/player/C_Scrap.h"
 #include "game/player/C_Sword.h"
-#include "platform/CRuntime.h"
-#include "platform/Win32.h"
+#include "platform/os/CRuntime.h"
+#include "platform/os/Win32.h"
 #include "scene/C_GameScene.h"
 
 using DirectX::SimpleMath::Matrix;

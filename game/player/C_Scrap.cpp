@@ -2,7 +2,7 @@
 
 #include "framework/ZuModelCache.h"
 #include "game/C_PlacedModel.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 
 using DirectX::SimpleMath::Matrix;
 

@@ -4,7 +4,7 @@
 // sword attack owns, updates and draws the scraps.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuModel;
 

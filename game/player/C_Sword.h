@@ -4,7 +4,7 @@
 // stand, so the attack of a frame tests the sword as the previous frame placed it.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ZuModel;
 

@@ -3,8 +3,8 @@
 #include "app/C_Application.h"
 
 #include "framework/ZuDirect3D.h"
-#include "platform/D3D11TestSeams.h"
-#include "platform/Win32.h"
+#include "platform/gpu/D3D11TestSeams.h"
+#include "platform/os/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/GpuTestSupport.h"
 #include "tests/support/PlatformSeams.h"

@@ -2,8 +2,8 @@
 
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuDirect3D.h"
-#include "platform/CRuntime.h"
-#include "platform/Win32.h"
+#include "platform/os/CRuntime.h"
+#include "platform/os/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/PlatformSeams.h"
 #include "tests/support/Scenes.h"

@@ -4,7 +4,7 @@
 // Where() then says where the player stands.
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 #include "tests/support/Autopilot.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // The short run is a test; the long one (about 10,000 frames) runs by hand under
 // the sanitizers with `bash scripts/soak`.
 #include "framework/ZuAudioManager.h"
-#include "platform/D3D11TestSeams.h"
+#include "platform/gpu/D3D11TestSeams.h"
 #include "scene/C_GameScene.h"
 #include "tests/app/FieldRoute.h"
 #include "tests/support/Autopilot.h"

@@ -20,7 +20,7 @@
 #include "framework/ZuShaderSources.h"
 #include "framework/ZuSpriteShader.h"
 #include "framework/ZuTexture.h"
-#include "platform/D3D11TestSeams.h"
+#include "platform/gpu/D3D11TestSeams.h"
 #include "tests/bench/FrameTimes.h"
 #include "tests/support/GpuTestSupport.h"
 

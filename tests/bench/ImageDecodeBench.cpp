@@ -2,7 +2,7 @@
 // 800 x 600 JPEG (the size of the title picture) and a 1024 x 1024 PNG texture
 // with alpha. Both are made at start with smooth shading and some noise, so that
 // they compress like real art rather than like flat colour.
-#include "platform/DirectXTex.h"
+#include "platform/image/DirectXTex.h"
 
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>

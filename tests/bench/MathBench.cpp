@@ -1,7 +1,7 @@
 // Cost of the math on the game's hot path: every ray test walks every triangle
 // of a model through the ray-triangle test, after one inverse per node, and
 // every placed object multiplies matrices each frame.
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 #include <benchmark/benchmark.h>
 

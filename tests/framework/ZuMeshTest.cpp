@@ -1,7 +1,7 @@
 #include "framework/ZuMesh.h"
 
 #include "framework/ZuDirect3D.h"
-#include "platform/D3D11TestSeams.h"
+#include "platform/gpu/D3D11TestSeams.h"
 #include "tests/support/GpuTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "framework/ZuModel.h"
 #include "framework/ZuShaderManager.h"
 #include "framework/ZuTexture.h"
-#include "platform/D3D11TestSeams.h"
-#include "platform/SimpleMath.h"
+#include "platform/gpu/D3D11TestSeams.h"
+#include "platform/math/SimpleMath.h"
 #include "tests/support/GpuTestSupport.h"
 
 #include <gtest/gtest.h>

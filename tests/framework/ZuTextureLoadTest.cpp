@@ -1,6 +1,6 @@
 #include "framework/ZuTexture.h"
-#include "platform/D3D11TestSeams.h"
-#include "tests/platform/DirectXTexTestFiles.h"
+#include "platform/gpu/D3D11TestSeams.h"
+#include "tests/platform/image/DirectXTexTestFiles.h"
 #include "tests/support/GpuTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Arbitrary bytes through every image reader, and a successful decode on through
 // mip generation, which walks every texel the reader produced.
-#include "platform/DirectXTex.h"
+#include "platform/image/DirectXTex.h"
 
 #include <cstddef>
 #include <cstdint>

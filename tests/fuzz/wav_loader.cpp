@@ -1,6 +1,6 @@
 // WAV reading on arbitrary bytes: whatever the file, the reader refuses it or
 // decodes it, within its bounds, and a decoded sound is self-consistent.
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <cstdlib>
 

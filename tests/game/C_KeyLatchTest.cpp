@@ -1,6 +1,6 @@
 #include "game/C_KeyLatch.h"
 
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/PlatformSeams.h"
 #include "tests/support/Scenes.h"

@@ -9,7 +9,7 @@
 //   pilot.Swing();
 #pragma once
 
-#include "platform/SimpleMath.h"
+#include "platform/math/SimpleMath.h"
 
 class ScriptedPlay;
 class C_GameScene;

@@ -1,6 +1,6 @@
 #include "tests/support/GpuTestSupport.h"
 
-#include "platform/D3D11TestSeams.h"
+#include "platform/gpu/D3D11TestSeams.h"
 
 #include <gtest/gtest.h>
 

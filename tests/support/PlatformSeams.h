@@ -1,7 +1,7 @@
 // Test helpers over the platform's seams.
 #pragma once
 
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 
 // Held by a test (or its fixture) that uses the seams: when it goes, input comes
 // from the devices again, the clock runs, boxes show, windows can be made, and the

@@ -5,7 +5,7 @@
 #include "framework/ZuTextureCache.h"
 #include "game/C_KeyLatch.h"
 #include "game/camera/C_Camera.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"

@@ -21,7 +21,7 @@
 // framework singletons and the scene manager's scenes for its lifetime.
 #pragma once
 
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 #include "tests/support/GpuTestSupport.h"
 
 #include <functional>

@@ -9,9 +9,9 @@
 #include "framework/ZuModelCache.h"
 #include "framework/ZuTextureCache.h"
 #include "game/camera/C_Camera.h"
-#include "platform/CRuntime.h"
-#include "platform/D3D11TestSeams.h"
-#include "platform/Win32.h"
+#include "platform/os/CRuntime.h"
+#include "platform/gpu/D3D11TestSeams.h"
+#include "platform/os/Win32.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/Scenes.h" // the one way to delete every scene, header only

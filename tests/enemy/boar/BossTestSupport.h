@@ -11,7 +11,7 @@
 #include "game/OwnedObjects.h"
 #include "game/gimmick/C_Rock.h"
 #include "game/player/C_Player.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 #include "tests/support/FieldTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "enemy/effect/C_BossEffect.h"
 
 #include "enemy/effect/BillboardRotation.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 
 namespace {

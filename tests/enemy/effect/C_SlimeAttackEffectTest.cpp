@@ -1,7 +1,7 @@
 #include "enemy/effect/C_SlimeAttackEffect.h"
 
 #include "game/MovementHelpers.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 
 #include <set>

@@ -12,7 +12,7 @@
 #include "game/field/C_Map.h"
 #include "game/gimmick/C_GimmickManager.h"
 #include "game/player/C_Player.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/enemy/effect/EffectTestSupport.h"

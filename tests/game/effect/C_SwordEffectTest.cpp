@@ -2,7 +2,7 @@
 
 #include "game/MovementHelpers.h"
 #include "game/player/C_PlayerAttack.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 
 #include <vector>

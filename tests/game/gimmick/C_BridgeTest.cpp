@@ -4,7 +4,7 @@
 #include "framework/ZuAudioManager.h"
 #include "game/MovementHelpers.h"
 #include "game/RayTests.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 #include "tests/support/WavFile.h"
 

@@ -5,7 +5,7 @@
 #include "game/gimmick/C_Bridge.h"
 #include "game/gimmick/C_Fragment.h"
 #include "game/gimmick/C_Rock.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/support/FieldTestSupport.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include "game/effect/C_SwordEffect.h"
 #include "game/player/C_Rope.h"
 #include "game/player/C_Scrap.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/game/player/SwordTestSupport.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "game/MovementHelpers.h"
 #include "game/player/C_Rope.h"
 #include "game/player/C_Scrap.h"
-#include "platform/CRuntime.h"
+#include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "game/player/C_Player.h"
 #include "game/player/C_PlayerAttack.h"
 #include "game/player/C_Sword.h"
-#include "platform/Win32.h"
+#include "platform/os/Win32.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/PlatformSeams.h"

@@ -1,0 +1,42 @@
+// What the window, message and input parts of the Win32 layer share inside
+// platform/: the record behind each window handle, SDL start-up, and the one
+// table between virtual-key codes and SDL scancodes.
+#pragma once
+
+#include "platform/os/Win32.h"
+
+#include <SDL2/SDL.h>
+
+#include <map>
+
+namespace win32 {
+
+// The record behind an HWND. HWND__ carries the SDL window for the GPU layer.
+struct Window : HWND__ {
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    WideString className;
+    std::map<WideString, HANDLE> properties;
+    bool destroying = false; // inside DestroyWindow, so the window cannot be destroyed twice
+};
+
+// The live window behind a handle; null for a handle that is not (or no longer) a window.
+Window* FindWindow(HWND handle);
+Window* FindWindowBySdlId(Uint32 windowId);
+Window* FocusedWindow();
+
+// Drops the queued messages of a window that is being destroyed.
+void DiscardQueuedMessagesFor(HWND window);
+
+// Starts SDL's video and event subsystems once; false if there is no video driver.
+bool EnsureSdlVideo();
+
+// 0 for a scancode without a virtual key; SDL_SCANCODE_UNKNOWN for a key without a scancode.
+int VirtualKeyFromScancode(SDL_Scancode scancode);
+SDL_Scancode ScancodeFromVirtualKey(int virtualKey);
+
+// The mouse-button mask of SDL for a virtual-key code of a button; 0 for any other key.
+Uint32 MouseButtonMask(int virtualKey);
+
+} // namespace win32
