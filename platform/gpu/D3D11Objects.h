@@ -389,4 +389,15 @@ void Child<Interface>::GetDevice(ID3D11Device** ppDevice)
 Texture2D* AsTexture(ID3D11Resource* resource);
 Buffer* AsBuffer(ID3D11Resource* resource);
 
+// Gives a newly made object to the caller, or releases it when no pointer was given.
+template <class T>
+HRESULT Hand(T* object, T** out)
+{
+    if (out)
+        *out = object;
+    else
+        object->Release();
+    return S_OK;
+}
+
 } // namespace d3d11gl
