@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -80,6 +81,19 @@ TEST(AssetTree, EveryModelParsesCleanlyWithTrianglesFacingOutward)
 class AssetImages : public testing::Test {
 protected:
     GpuSession gpu{64, 64};
+
+    // The image's texels as the game's texture loader makes them.
+    static Image Texels(const char* path)
+    {
+        ZuTexture texture;
+        if (!texture.Load(path, false, false, false))
+            return {};
+        ID3D11Resource* resource = nullptr;
+        texture.SRV->GetResource(&resource);
+        const Image image = ReadTexture(static_cast<ID3D11Texture2D*>(resource));
+        resource->Release();
+        return image;
+    }
 };
 
 TEST_F(AssetImages, EveryImageLoadsAtTheSizeTheCodeDraws)
@@ -104,14 +118,26 @@ TEST_F(AssetImages, EveryImageLoadsAtTheSizeTheCodeDraws)
 TEST_F(AssetImages, TheSmokeCellTheGameShowsHoldsAPuff)
 {
     ASSERT_TRUE(gpu.Started());
-    ZuTexture smoke;
-    ASSERT_TRUE(smoke.Load("Data/Texture/smoke.png", false, false, false));
-    ID3D11Resource* resource = nullptr;
-    smoke.SRV->GetResource(&resource);
-    const Image image = ReadTexture(static_cast<ID3D11Texture2D*>(resource));
-    resource->Release();
+    const Image image = Texels("Data/Texture/smoke.png");
+    ASSERT_GE(image.Width, 256);
     EXPECT_GT(image.At(224 + 16, 64 + 16).a, 200);
     EXPECT_LT(image.At(224, 64).a, 26) << "under 0.1 alpha the sprite discards it";
+}
+
+// The gauges' frame is also what the letterbox bars and the screen fades draw:
+// opaque and near-black, so the bars are black and a fade ends in black.
+TEST_F(AssetImages, TheGaugeFrameIsOpaqueAndNearBlack)
+{
+    ASSERT_TRUE(gpu.Started());
+    const Image image = Texels("Data/Texture/hitPointGauge.png");
+    ASSERT_GT(image.Width, 0);
+    constexpr int NearBlack = 24; // of 255, in every channel
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const Rgba texel = image.At(x, y);
+            ASSERT_EQ(int(texel.a), 255) << x << ", " << y;
+            ASSERT_LE(int(std::max({texel.r, texel.g, texel.b})), NearBlack) << x << ", " << y;
+        }
 }
 
 TEST_F(AssetImages, EveryModelsTexturesLoadFromBesideIt)

@@ -14,6 +14,8 @@ namespace {
 // far-off surface without mipmaps stays quick.
 constexpr int SurfaceSize = 128;
 constexpr float Pi = 3.14159265f;
+// Near-black with a cold tint, so the frame still reads as a frame over a dark scene.
+constexpr Rgb GaugeFrameColour{0.04f, 0.04f, 0.05f};
 
 float Fract(float v) { return v - std::floor(v); }
 
@@ -434,9 +436,11 @@ void WriteEffectImages(const std::string& root)
     });
     WritePng(dir + "angry.png", angry);
 
-    AssetImage white(16, 16);
-    white.Fill([&](int x, int y) { white.Set(x, y, Rgb{1, 1, 1}); });
-    WritePng(dir + "hitPointGauge.png", white);
+    // The gauges' dark frame; the letterbox bars and the screen fades draw the
+    // same image, so they are black too.
+    AssetImage frame(16, 16);
+    frame.Fill([&](int x, int y) { frame.Set(x, y, GaugeFrameColour); });
+    WritePng(dir + "hitPointGauge.png", frame);
     WritePng(dir + "hitPoint.png", Bar(280, 10, Rgb{0.9f, 0.15f, 0.1f}));
     WritePng(dir + "playerHP.png", Bar(390, 26, Rgb{0.2f, 0.85f, 0.3f}));
 }
