@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -40,7 +41,15 @@ TEST_P(C_PlayerTriggerTest, StartsTheClearWalkWithinOneOfXSeventy)
 INSTANTIATE_TEST_SUITE_P(Positions, C_PlayerTriggerTest,
                          testing::Values(TriggerCase{69.01f, true, true}, TriggerCase{70.0f, true, true},
                                          TriggerCase{70.99f, true, true}, TriggerCase{69.0f, true, false},
-                                         TriggerCase{71.0f, true, false}, TriggerCase{70.0f, false, false}));
+                                         TriggerCase{71.0f, true, false}, TriggerCase{70.0f, false, false}),
+                         [](const testing::TestParamInfo<TriggerCase>& info) {
+                             // "X69_01Lowering", "X70Raised": the x with its point spelt "_".
+                             char digits[16];
+                             std::snprintf(digits, sizeof digits, "%g", info.param.x);
+                             std::string x = digits;
+                             std::replace(x.begin(), x.end(), '.', '_');
+                             return "X" + x + (info.param.lowering ? "Lowering" : "Raised");
+                         });
 
 // Walking onto the lowered bridge toward the trigger.
 class C_PlayerOnBridgeTest : public PlayerTest {
