@@ -25,7 +25,10 @@ public:
     static constexpr int HeavyDamage = 10;
     static constexpr int PlayerInvincibleFrames = 20;
     static constexpr int PlayerKnockbackFrames = 10;
-    static constexpr float KnockbackSpeed = 4.0f;  // world units a frame along the boar's facing
+    // The knock-back vector is the boar's facing in x and z, this long; the player
+    // moves a tenth of it a frame (C_Player::KnockbackStepScale), 0.4 world units,
+    // for PlayerKnockbackFrames frames.
+    static constexpr float KnockbackSpeed = 4.0f;
 
     C_BossState* Update(int* hitPoints, DirectX::SimpleMath::Matrix* world, bool* moving, bool* dust,
                         float* pawAngle, bool* stunned, bool* airborne, float* fallSpeed, bool* hitCollisionBox,

@@ -124,7 +124,9 @@ void C_Slime::UpdateAlive()
             LandOn(map->SmallGround->CollisionModel, map->SmallGround->World, SmallGroundRange, GroundLimit);
     }
 
-    // The player is pushed out by the slime only in x and z, however high above it stands.
+    // Within PushRadius of the player (measured from the lowered slime, height
+    // included) the slime, not the player, steps back by the shortfall along the
+    // x and z parts of the unit vector toward the player.
     const C_Player* player = Scene ? Scene->Player : nullptr;
     if (player) {
         const Vector3 toPlayer = player->World.Translation() - LoweredWorld.Translation();
