@@ -36,6 +36,18 @@ struct ZuMeshSubset {
 };
 static_assert(sizeof(ZuMeshSubset) == 12);
 
+// What a subset's vertices are known to be, found once when the mesh is made:
+// the box around every position its faces use, in local coordinates, and
+// whether each of those vertices' colours is opaque.
+struct ZuMeshSubsetBounds {
+    // False when the box says nothing: no faces, a face outside the index
+    // buffer or the vertices, or a position that is not finite.
+    bool Bounded = false;
+    DirectX::SimpleMath::Vector3 Min{0.0f, 0.0f, 0.0f};
+    DirectX::SimpleMath::Vector3 Max{0.0f, 0.0f, 0.0f};
+    bool OpaqueColors = false; // every vertex used has colour alpha 255
+};
+
 class ZuMesh {
 public:
     static constexpr UINT VertexStride = sizeof(ZuMeshVertex); // bytes
@@ -44,6 +56,7 @@ public:
     ZuBuffer VertexBuffer;
     ZuBuffer IndexBuffer;
     std::vector<ZuMeshSubset> Subsets;
+    std::vector<ZuMeshSubsetBounds> SubsetBounds; // one per subset, same index
     std::vector<DirectX::SimpleMath::Vector3> Positions; // every vertex position, local coordinates
     std::vector<ZuMeshFace> Faces;
 

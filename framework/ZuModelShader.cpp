@@ -8,6 +8,7 @@
 #include "framework/ZuShaderSources.h"
 #include "framework/ZuTexture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -227,6 +228,25 @@ constexpr UINT KeepMaterial = 0xFFFFFFFF;
 // Emissive written while a model flashes.
 const Vector3 FlashEmissive{1.0f, 0.0f, 0.0f};
 
+// How far, in clip-space units relative to the values compared (and at least
+// absolutely), a box must lie beyond a plane to count as outside: far more
+// than the rounding by which the GPU's transform can differ from this one.
+constexpr double ClipMargin = 1e-3;
+
+// Whether the rasterizer state now bound clips depth (the default state does);
+// without depth clipping only the four side planes bound what is drawn.
+bool ClipsDepth(ID3D11DeviceContext* context)
+{
+    ID3D11RasterizerState* state = nullptr;
+    context->RSGetState(&state);
+    if (!state)
+        return true;
+    D3D11_RASTERIZER_DESC desc{};
+    state->GetDesc(&desc);
+    state->Release();
+    return desc.DepthClipEnable != FALSE;
+}
+
 } // namespace
 
 ZuModelShader::~ZuModelShader()
@@ -300,6 +320,7 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
     ID3D11DeviceContext* context = ZuDirect3D::GetInstance().DeviceContext;
     ID3D11PixelShader* bound = PS; // what SetToDevice left
     const ZuMaterial* material = nullptr;
+    const bool depthClip = LeaveOutInvisibleDraws && ClipsDepth(context);
     for (size_t i = 0; i < model->Nodes.size(); ++i) {
         const ZuModelNode& node = model->Nodes[i];
         if (!node.Mesh) {
@@ -335,6 +356,13 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
                 context->PSSetShaderResources(0, 3, views);
             }
             ID3D11PixelShader* shader = PixelShaderFor(material);
+            if (LeaveOutInvisibleDraws) {
+                // Those draws would write neither colour nor depth.
+                if (shader == DiscardAllPS && DiscardAllPS)
+                    continue;
+                if (j < mesh.SubsetBounds.size() && OutsideView(CBObject.Data.g_mW, mesh.SubsetBounds[j], depthClip))
+                    continue;
+            }
             if (shader != bound) {
                 context->PSSetShader(shader, nullptr, 0);
                 bound = shader;
@@ -345,6 +373,56 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
     if (bound != PS) {
         context->PSSetShader(PS, nullptr, 0);
     }
+}
+
+bool ZuModelShader::OutsideView(const Matrix& world, const ZuMeshSubsetBounds& bounds, bool depthClip) const
+{
+    const ZuConstantBuffer<cbCamera>& camera = ZuShaderManager::GetInstance().CBCamera;
+    // Only a camera the GPU holds says what the draw would be clipped by.
+    if (!bounds.Bounded || camera.Dirty)
+        return false;
+    // The vertex shader's world x view x projection, for row vectors, in double.
+    const Matrix* stages[3] = {&world, &camera.Data.g_mV, &camera.Data.g_mP};
+    double m[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m[r][c] = world.m[r][c];
+    for (int s = 1; s < 3; ++s) {
+        double next[4][4];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                next[r][c] = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    next[r][c] += m[r][k] * stages[s]->m[k][c];
+            }
+        std::copy(&next[0][0], &next[0][0] + 16, &m[0][0]);
+    }
+
+    // Planes of clip space as (a, b) with inside where a + b >= 0: x >= -w,
+    // x <= w, y >= -w, y <= w, then, when depth is clipped, z >= 0 and z <= w.
+    constexpr int SidePlanes = 4;
+    constexpr int AllPlanes = 6;
+    const int planes = depthClip ? AllPlanes : SidePlanes;
+    bool outside[AllPlanes] = {true, true, true, true, true, true};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {(corner & 1) ? bounds.Max.x : bounds.Min.x, (corner & 2) ? bounds.Max.y : bounds.Min.y,
+                             (corner & 4) ? bounds.Max.z : bounds.Min.z};
+        double clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = p[0] * m[0][c] + p[1] * m[1][c] + p[2] * m[2][c] + m[3][c];
+        const double x = clip[0], y = clip[1], z = clip[2], w = clip[3];
+        const double sides[AllPlanes][2] = {{x, w}, {-x, w}, {y, w}, {-y, w}, {z, 0.0}, {-z, w}};
+        for (int i = 0; i < planes; ++i) {
+            const double a = sides[i][0], b = sides[i][1];
+            // Written so that a value that is not a number counts as inside.
+            if (!(a + b < -ClipMargin * (1.0 + std::abs(a) + std::abs(b))))
+                outside[i] = false;
+        }
+    }
+    for (int i = 0; i < planes; ++i)
+        if (outside[i])
+            return true;
+    return false;
 }
 
 ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material)

@@ -7,6 +7,9 @@
 // For one object: assign Transform, then call one of the three draws. Each
 // subset is drawn with a variant of the pixel shader that leaves out the work
 // its constants make a no-op, so it writes what the full shader writes, sooner.
+// A subset that provably changes no pixel is not submitted at all: one whose
+// every pixel the alpha test discards, and one whose box lies wholly outside
+// the view volume of the camera block.
 #pragma once
 
 #include "framework/ZuBuffer.h"
@@ -18,6 +21,7 @@
 
 class ZuModel;
 struct ZuMaterial;
+struct ZuMeshSubsetBounds;
 
 // Per-object constants, 96 bytes, bound to slot 0 of both stages.
 struct cbObject {
@@ -87,11 +91,18 @@ public:
 
     // False draws everything with the full shader, PS (a test seam).
     bool UsePixelShaderVariants = true;
+    // False submits every subset, also those that provably change no pixel (a test seam).
+    bool LeaveOutInvisibleDraws = true;
 
     // The switches of the full pixel shader, one bit each.
     static constexpr unsigned AllPixelFeatures = 31;
 
 private:
+    // Whether the subset's box, placed by `world`, lies wholly outside the view
+    // volume the camera block on the GPU describes.
+    bool OutsideView(const DirectX::SimpleMath::Matrix& world, const ZuMeshSubsetBounds& bounds,
+                     bool depthClip) const;
+
     // The variant for a subset drawn with `material` and the constants now
     // written; made on first use.
     ID3D11PixelShader* PixelShaderFor(const ZuMaterial* material);

@@ -24,6 +24,7 @@
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/bench/FrameTimes.h"
+#include "tests/support/GamePlacement.h"
 #include "tests/support/ScriptedPlay.h"
 
 #include <benchmark/benchmark.h>
@@ -38,17 +39,7 @@ using DirectX::SimpleMath::Vector3;
 constexpr int kSettleFrames = 40; // the player has landed and the camera caught up
 constexpr int kTimedFrames = 55;  // at the start, all before the opening's castle view (frame 100)
 
-// Where the player stands and where the camera looks, before the first frame.
-struct Placement {
-    Vector3 Player;
-    float CameraYawDegrees;
-};
-
-// On the summit, 30 south of the boar's start, looking north at it.
-const Placement kSummit = {{-150.0f, 88.0f, 290.0f}, 0.0f};
-// At the start's ground, 60 up the field, turned west of north so that the
-// slimes from the lower field to the summit's foot all lie in the view.
-const Placement kAllSlimes = {{0.0f, 1.5f, 60.0f}, -19.0f};
+using placement::Placement;
 
 // Whether `world` lies inside the view the camera constants describe now.
 bool InView(const C_Camera& camera, const Vector3& world)
@@ -75,7 +66,7 @@ int SlimesInView(const C_GameScene& game)
 
 // Starts a game, places the player when asked, lets the camera settle, then
 // times kTimedFrames frames.
-void TimeGameFrames(benchmark::State& state, const Placement* placement,
+void TimeGameFrames(benchmark::State& state, const Placement* at,
                     const std::function<void(benchmark::State&, const C_GameScene&)>& check = {})
 {
     ScriptedPlay play(ScriptedPlay::Start::Nothing);
@@ -83,17 +74,7 @@ void TimeGameFrames(benchmark::State& state, const Placement* placement,
         state.SkipWithError("the framework did not start");
         return;
     }
-    auto* game = new C_GameScene();
-    game->Init();
-    if (placement) {
-        game->Player->Position = placement->Player;
-        game->Camera->Yaw = placement->CameraYawDegrees;
-        // No scripted view takes the camera away from the player.
-        game->Camera->OpeningLockArmed = false;
-        game->Camera->OpeningViewArmed = false;
-        game->Camera->FirstStepArmed = false;
-    }
-    C_SceneManager::GetInstance().ChangeScene(game);
+    placement::StartGame(at);
     play.Run(kSettleFrames);
     if (check)
         check(state, *play.Game());
@@ -116,7 +97,7 @@ BENCHMARK(BM_GameFrameAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GameFrameOnTheSummit(benchmark::State& state)
 {
-    TimeGameFrames(state, &kSummit, [](benchmark::State& s, const C_GameScene& game) {
+    TimeGameFrames(state, &placement::Summit, [](benchmark::State& s, const C_GameScene& game) {
         if (!game.Boss || !InView(*game.Camera, game.Boss->World.Translation()))
             s.SkipWithError("the boar is not in view");
     });
@@ -125,7 +106,7 @@ BENCHMARK(BM_GameFrameOnTheSummit)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 void BM_GameFrameWithEverySlime(benchmark::State& state)
 {
-    TimeGameFrames(state, &kAllSlimes, [](benchmark::State& s, const C_GameScene& game) {
+    TimeGameFrames(state, &placement::AllSlimes, [](benchmark::State& s, const C_GameScene& game) {
         const int seen = SlimesInView(game);
         s.counters["slimes_in_view"] = seen;
         if (seen != static_cast<int>(C_SlimeManager::SpawnPositions.size()))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -165,6 +166,48 @@ TEST_F(ZuMeshTest, IndicesOutsideTheVerticesDrawNothing)
     beyond.SetToDevice();
     beyond.DrawSubset(0);
     EXPECT_EQ(d3d11_test::GetCounters().Draws, draws);
+}
+
+// Each subset's box holds exactly the positions its own faces use (a vertex no
+// face of it names stays out), and says nothing where a face is broken.
+TEST(ZuMeshBounds, EachSubsetBoundsTheVerticesItsFacesUse)
+{
+    const auto vertex = [](float x, float y, float z, std::uint32_t color = 0xFFFFFFFF) {
+        ZuMeshVertex v;
+        v.Pos[0] = x;
+        v.Pos[1] = y;
+        v.Pos[2] = z;
+        v.Color = color;
+        return v;
+    };
+    const std::vector<ZuMeshVertex> vertices = {
+        vertex(-1.0f, 2.0f, 3.0f), vertex(4.0f, -5.0f, 0.5f), vertex(0.0f, 0.0f, -6.0f),
+        vertex(100.0f, 100.0f, 100.0f),                                 // used by no subset
+        vertex(7.0f, 7.0f, 7.0f, 0xFEFFFFFF), vertex(8.0f, 7.0f, 7.0f), // alpha 254, then opaque
+        vertex(NAN, 0.0f, 0.0f),
+    };
+    const std::vector<ZuMeshFace> faces = {{{0, 1, 2}}, {{4, 5, 5}}, {{0, 1, 9}}, {{0, 1, 6}}};
+    ZuMesh mesh;
+    ASSERT_TRUE(mesh.Create(vertices, faces, {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {0, 0, 0}, {0, 3, 1}, {0, 3, 4}}));
+    ASSERT_EQ(mesh.SubsetBounds.size(), mesh.Subsets.size());
+
+    const ZuMeshSubsetBounds& first = mesh.SubsetBounds[0];
+    EXPECT_TRUE(first.Bounded);
+    EXPECT_TRUE(first.OpaqueColors);
+    EXPECT_EQ(first.Min, DirectX::SimpleMath::Vector3(-1.0f, -5.0f, -6.0f));
+    EXPECT_EQ(first.Max, DirectX::SimpleMath::Vector3(4.0f, 2.0f, 3.0f));
+    const ZuMeshSubsetBounds& second = mesh.SubsetBounds[1];
+    EXPECT_TRUE(second.Bounded);
+    EXPECT_FALSE(second.OpaqueColors);
+    EXPECT_EQ(second.Min, DirectX::SimpleMath::Vector3(7.0f, 7.0f, 7.0f));
+    EXPECT_EQ(second.Max, DirectX::SimpleMath::Vector3(8.0f, 7.0f, 7.0f));
+    const char* unbounded[] = {"", "", "an index past the vertices", "no faces", "a position not finite",
+                               "faces past the index buffer"};
+    for (std::size_t i = 2; i < mesh.SubsetBounds.size(); ++i)
+        EXPECT_FALSE(mesh.SubsetBounds[i].Bounded) << unbounded[i];
+
+    mesh.Release();
+    EXPECT_TRUE(mesh.SubsetBounds.empty());
 }
 
 } // namespace

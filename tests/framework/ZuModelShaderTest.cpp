@@ -364,6 +364,96 @@ TEST_F(ZuModelShaderTest, SubsetWithAMaterialBeyondTheListKeepsThePreviousOne)
     shadertest::ExpectPixels(pixels, {{32, 16, {255, 0, 0, 255}}, {32, 48, {255, 0, 0, 255}}});
 }
 
+// A subset that cannot change a pixel is not submitted; everything else is, and
+// the picture is the same byte for byte with the leaving-out switched off. Under
+// the screen camera clip space is the world: x and y in [-1, 1], depth in [0, 1].
+TEST_F(ZuModelShaderTest, DrawsThatChangeNoPixelAreLeftOutAndThePictureStaysTheSame)
+{
+    Shader().CBObject.GetData().g_LightEnable = 0;
+    std::vector<ZuMeshVertex> quad;
+    std::vector<ZuMeshFace> quadFaces;
+    AppendQuad(quad, quadFaces, -0.25f, -0.25f, 0.25f, 0.25f); // at depth QuadZ
+    model.Materials.resize(1);
+    model.Nodes.resize(1);
+    model.Nodes[0].Mesh = MakeMesh(quad, quadFaces, {{0, 0, 2}});
+    Material0().BaseColorTex = MakeTexture(200, 100, 50, 255);
+
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    ID3D11RasterizerState* noDepthClip = d3d.CreateRasterizerState(D3D11_CULL_NONE, D3D11_FILL_SOLID, false, false);
+    ASSERT_NE(noDepthClip, nullptr);
+    ID3D11RasterizerState* clipDepth = nullptr; // what the framework bound
+    Context()->RSGetState(&clipDepth);
+    const auto translated = [](float x, float y, float z) { return Matrix::CreateTranslation(x, y, z); };
+    // A camera 2 units in front of the quad looking at it along +z, 90 degrees wide.
+    const Matrix perspectiveView = Matrix::CreateTranslation(0.0f, 0.0f, 2.0f - QuadZ);
+    const Matrix perspective = DirectX::XMMatrixPerspectiveFovLH(Pi / 2.0f, 1.0f, 0.1f, 100.0f);
+
+    struct Case {
+        const char* name;
+        Matrix world;
+        float alpha;
+        std::uint64_t draws; // submitted with the leaving-out on
+        bool perspectiveCamera = false;
+        bool clipDepth = true;
+        bool cameraNotWritten = false; // the camera's copy moved off the quad, the GPU's not
+    };
+    const Case cases[] = {
+        {"in the middle", Matrix::Identity, 1.0f, 1},
+        {"over the right edge", translated(1.2f, 0.0f, 0.0f), 1.0f, 1},
+        {"wholly right", translated(1.3f, 0.0f, 0.0f), 1.0f, 0},
+        {"wholly left", translated(-1.3f, 0.0f, 0.0f), 1.0f, 0},
+        {"wholly above", translated(0.0f, 1.3f, 0.0f), 1.0f, 0},
+        {"wholly below", translated(0.0f, -1.3f, 0.0f), 1.0f, 0},
+        {"beside every plane but outside none", Matrix::CreateScale(10.0f, 10.0f, 1.0f), 1.0f, 1},
+        {"beyond the far plane", translated(0.0f, 0.0f, 0.6f), 1.0f, 0},
+        {"nearer than the near plane", translated(0.0f, 0.0f, -0.6f), 1.0f, 0},
+        {"beyond the far plane, depth not clipped", translated(0.0f, 0.0f, 0.6f), 1.0f, 1, false, false},
+        {"nearer than the near plane, depth not clipped", translated(0.0f, 0.0f, -0.6f), 1.0f, 1, false, false},
+        {"wholly right, depth not clipped", translated(1.3f, 0.0f, 0.0f), 1.0f, 0, false, false},
+        {"moved out by a camera not yet written", Matrix::Identity, 1.0f, 1, false, true, true},
+        {"in view of a perspective camera", Matrix::Identity, 1.0f, 1, true},
+        {"behind a perspective camera", translated(0.0f, 0.0f, -3.0f), 1.0f, 0, true},
+        {"beside a perspective camera", translated(2.6f, 0.0f, -1.5f), 1.0f, 0, true},
+        {"at alpha 0, every pixel discarded", Matrix::Identity, 0.0f, 0},
+    };
+
+    const auto drawCase = [&](const Case& c, bool leaveOut, std::uint64_t* draws) {
+        Clear();
+        if (c.perspectiveCamera) {
+            cbCamera& camera = Shaders().CBCamera.GetData();
+            camera.g_mV = perspectiveView;
+            camera.g_mP = perspective;
+            Shaders().CBCamera.Write();
+        } else {
+            SetScreenCamera();
+        }
+        if (c.cameraNotWritten)
+            Shaders().CBCamera.GetData().g_mV = translated(5.0f, 0.0f, 0.0f);
+        Context()->RSSetState(c.clipDepth ? clipDepth : noDepthClip);
+        Shader().LeaveOutInvisibleDraws = leaveOut;
+        Shader().Transform = c.world;
+        const Image picture = DrawCounted([&] { Shader().DrawModelAlpha(&model, c.alpha); }, draws);
+        Shader().LeaveOutInvisibleDraws = true;
+        Context()->RSSetState(clipDepth);
+        return picture;
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t drawsAll = 0;
+        std::uint64_t drawsLeft = 0;
+        const Image all = drawCase(c, false, &drawsAll);
+        const Image left = drawCase(c, true, &drawsLeft);
+        EXPECT_EQ(drawsAll, 1u);
+        EXPECT_EQ(drawsLeft, c.draws);
+        EXPECT_EQ(all.Pixels, left.Pixels);
+    }
+    noDepthClip->Release();
+    if (clipDepth)
+        clipDepth->Release();
+    SetScreenCamera();
+}
+
 } // namespace
 
 // A texture of `size` x `size` texels whose channels run through many values,

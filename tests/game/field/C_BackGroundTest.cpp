@@ -4,6 +4,7 @@
 #include "framework/ZuTextureCache.h"
 #include "tests/framework/ZuShaderTestSupport.h"
 #include "tests/support/GltfTestFiles.h"
+#include "tests/support/EveryModelDraw.h"
 
 #include <filesystem>
 #include <memory>
@@ -261,6 +262,7 @@ TEST_F(C_BackGroundTest, TheGateDarkensTheDeeperOneLooksIntoIt)
 // its own file and drawn (unlit, to show plain white) under its world matrix.
 TEST_F(C_BackGroundTest, DrawShowsTheBackgroundModelAndTheCastleWhereTheyStand)
 {
+    const SubmitEveryModelDraw everyDraw; // the draws counted are those the pieces ask for
     WriteSquareModel(BackGroundPath);
     WriteSquareModel(CastlePath);
     const OwnedBackGround background(new C_BackGround);

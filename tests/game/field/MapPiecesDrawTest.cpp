@@ -16,6 +16,7 @@
 
 #include "tests/framework/ZuShaderTestSupport.h"
 #include "tests/support/WithoutAssets.h"
+#include "tests/support/EveryModelDraw.h"
 
 #include <functional>
 #include <memory>
@@ -87,6 +88,7 @@ constexpr int Mid = 32, Left = 16, Right = 48, Corner = 2;
 // with, and issues one draw per model it holds (its invisible ones included).
 TEST_F(MapPiecesDrawTest, VisiblePiecesShowTheirModelsWhereTheyStand)
 {
+    const SubmitEveryModelDraw everyDraw; // the draws counted are those the pieces ask for
     const float yaw = 30.0f;
     const Vector3 at(5, 6, 7);
     struct Probe {
@@ -176,6 +178,7 @@ TEST_F(MapPiecesDrawTest, AFenceShowsTheModelOfItsKind)
 // whole.
 TEST_F(MapPiecesDrawTest, CollisionGeometryIsSubmittedButNeverSeen)
 {
+    const SubmitEveryModelDraw everyDraw; // the draws counted are those the pieces ask for
     const WithoutAssets noFiles; // only the models the test puts in the cache
     const Vector3 at(5, 6, 7);
     const float yaw = -60.0f;

@@ -7,6 +7,7 @@
 #include "platform/os/CRuntime.h"
 #include "tests/enemy/effect/EffectTestSupport.h"
 #include "tests/support/WavFile.h"
+#include "tests/support/EveryModelDraw.h"
 
 #include <cmath>
 #include <filesystem>
@@ -329,6 +330,7 @@ TEST_F(C_BridgeTest, ItsCollisionModelIsAWallRaisedAndAFloorLowered)
 // it in red, leaves nothing on the screen.
 TEST_F(C_BridgeTest, DrawsTheBridgeAtItsAngleAndItsCollisionModelUnseen)
 {
+    const SubmitEveryModelDraw everyDraw; // the draws counted are those the pieces ask for
     SetHalfAmbientLight();
     PutSquare(C_Bridge::ModelPath, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, {1, 1, 1, 1});
     PutSquare(C_Bridge::CollisionModelPath, -1.0f, -1.0f, 1.0f, 1.0f, 0.25f, {1, 0, 0, 1});

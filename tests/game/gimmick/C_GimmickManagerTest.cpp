@@ -7,6 +7,7 @@
 #include "game/gimmick/C_Rock.h"
 #include "platform/os/CRuntime.h"
 #include "tests/support/FieldTestSupport.h"
+#include "tests/support/EveryModelDraw.h"
 
 #include <vector>
 
@@ -253,6 +254,7 @@ protected:
 // every standing rock and every fragment; the effect pass, the bridge's dust.
 TEST_F(C_GimmickManagerDrawTest, DrawsEveryGimmickAndTheBridgesDust)
 {
+    const SubmitEveryModelDraw everyDraw; // the draws counted are those the pieces ask for
     C_GimmickManager& g = *gimmicks;
     Shaders().ModelShader.SetToDevice();
     const int fixed = 2 * (BoxDraws + BoxHullDraws) + BridgeDraws + BridgeHullDraws;

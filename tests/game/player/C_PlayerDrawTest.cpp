@@ -7,6 +7,7 @@
 #include "scene/C_GameScene.h"
 #include "tests/framework/ZuShaderTestSupport.h"
 #include "tests/support/WithoutAssets.h"
+#include "tests/support/EveryModelDraw.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,7 @@ protected:
 
 TEST_F(C_PlayerDrawTest, EachPartShowsItsModelUnderItsMatrix)
 {
+    const SubmitEveryModelDraw everyDraw; // the draws counted are those the pieces ask for
     player->Yaw = 30.0f;
     player->LimbAngle = 20.0f;
     struct Part {
