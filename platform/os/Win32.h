@@ -233,9 +233,11 @@ void ScriptActiveWindowForTest(HWND window);
 void EndInputScriptForTest();
 
 // The user's own actions, pushed into the SDL event queue as the desktop would
-// deliver them: a click on the close box, and a key going down or up.
+// deliver them: a click on the close box, a key and a mouse button
+// (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) going down or up.
 void PushCloseBoxForTest(HWND window);
 void PushKeyForTest(HWND window, int virtualKey, bool down);
+void PushMouseButtonForTest(HWND window, int virtualKey, bool down);
 
 // A stopped clock: timeGetTime returns `nowMs` and moves only by AdvanceTimeForTest
 // and by Sleep, which returns at once and is recorded.

@@ -64,6 +64,12 @@ struct InputScript {
 };
 InputScript g_script;
 
+// Presses seen in the events since the last polls: a button or key pressed and
+// released between two polls still reads as held by the polls that follow, so a
+// tap is not lost. A press stays until a poll has read it and events are taken again.
+std::bitset<kVirtualKeyCount> g_pressed;
+std::bitset<kVirtualKeyCount> g_pressedPolled;
+
 int g_cursorCount = 0; // the cursor shows while this is >= 0
 
 void StartScript()
@@ -81,6 +87,28 @@ int VirtualKeyFromScancode(SDL_Scancode scancode)
 SDL_Scancode ScancodeFromVirtualKey(int virtualKey)
 {
     return (virtualKey >= 0 && virtualKey < kVirtualKeyCount) ? Tables().scancodeOf[virtualKey] : SDL_SCANCODE_UNKNOWN;
+}
+
+int VirtualKeyFromMouseButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return VK_LBUTTON;
+    case SDL_BUTTON_RIGHT: return VK_RBUTTON;
+    case SDL_BUTTON_MIDDLE: return VK_MBUTTON;
+    default: return 0;
+    }
+}
+
+void NotePress(int virtualKey)
+{
+    if (virtualKey > 0 && virtualKey < kVirtualKeyCount)
+        g_pressed[virtualKey] = true;
+}
+
+void DropPolledPresses()
+{
+    g_pressed &= ~g_pressedPolled;
+    g_pressedPolled.reset();
 }
 
 Uint32 MouseButtonMask(int virtualKey)
@@ -105,6 +133,10 @@ SHORT GetAsyncKeyState(int virtualKey)
         return g_script.held[virtualKey] ? kHeldBit : 0;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return 0;
+    if (g_pressed[virtualKey]) {
+        g_pressedPolled[virtualKey] = true;
+        return kHeldBit;
+    }
     if (const Uint32 mask = MouseButtonMask(virtualKey))
         return (SDL_GetGlobalMouseState(nullptr, nullptr) & mask) ? kHeldBit : 0;
     const SDL_Scancode scancode = ScancodeFromVirtualKey(virtualKey);
@@ -174,4 +206,6 @@ void ScriptActiveWindowForTest(HWND window)
 void EndInputScriptForTest()
 {
     g_script = InputScript{};
+    g_pressed.reset();
+    g_pressedPolled.reset();
 }

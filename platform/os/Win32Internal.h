@@ -36,6 +36,15 @@ bool EnsureSdlVideo();
 int VirtualKeyFromScancode(SDL_Scancode scancode);
 SDL_Scancode ScancodeFromVirtualKey(int virtualKey);
 
+// 0 for a mouse button without a virtual key.
+int VirtualKeyFromMouseButton(Uint8 button);
+
+// A press reported by an event: the key or button reads as held by the next polls
+// even if it is released before them. DropPolledPresses forgets the presses that
+// a poll has read, before the next events are taken.
+void NotePress(int virtualKey);
+void DropPolledPresses();
+
 // The mouse-button mask of SDL for a virtual-key code of a button; 0 for any other key.
 Uint32 MouseButtonMask(int virtualKey);
 

@@ -36,12 +36,13 @@ void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     g_queue.push_back(msg);
 }
 
-// Moves SDL's pending events into the queue as the messages Windows would post.
-// Everything else SDL reports (and SDL_QUIT, which only WM_QUIT means here) is dropped.
+// Moves SDL's pending events into the queue as the messages Windows would post,
+// and notes every press for the polls. Everything else SDL reports (and SDL_QUIT, which only WM_QUIT means here) is dropped.
 void PumpSdlEvents()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
+    DropPolledPresses();
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -57,15 +58,27 @@ void PumpSdlEvents()
             const int virtualKey = VirtualKeyFromScancode(event.key.keysym.scancode);
             if (virtualKey == 0)
                 break;
+            if (down && event.key.repeat == 0)
+                NotePress(virtualKey);
             if (Window* window = FindWindowBySdlId(event.key.windowID))
                 Enqueue(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
                         KeyParam(down, event.key.repeat != 0));
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            NotePress(VirtualKeyFromMouseButton(event.button.button));
+            break;
         default:
             break;
         }
     }
+}
+
+// The id of the SDL window behind a live window handle; 0 for none.
+Uint32 SdlWindowIdOf(HWND handle)
+{
+    const Window* window = FindWindow(handle);
+    return window ? SDL_GetWindowID(window->sdl) : 0;
 }
 
 bool InRange(UINT message, UINT first, UINT last)
@@ -143,26 +156,36 @@ void PostQuitMessage(int exitCode)
 
 void PushCloseBoxForTest(HWND handle)
 {
-    const Window* window = FindWindow(handle);
-    if (!window)
-        return;
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
-    event.window.windowID = SDL_GetWindowID(window->sdl);
-    SDL_PushEvent(&event);
+    event.window.windowID = SdlWindowIdOf(handle);
+    if (event.window.windowID)
+        SDL_PushEvent(&event);
 }
 
 void PushKeyForTest(HWND handle, int virtualKey, bool down)
 {
-    const Window* window = FindWindow(handle);
-    if (!window)
-        return;
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(window->sdl);
+    event.key.windowID = SdlWindowIdOf(handle);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = ScancodeFromVirtualKey(virtualKey);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-    SDL_PushEvent(&event);
+    if (event.key.windowID)
+        SDL_PushEvent(&event);
+}
+
+void PushMouseButtonForTest(HWND handle, int virtualKey, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SdlWindowIdOf(handle);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    for (Uint8 button = SDL_BUTTON_LEFT; button <= SDL_BUTTON_X2; ++button)
+        if (VirtualKeyFromMouseButton(button) == virtualKey)
+            event.button.button = button;
+    if (event.button.windowID && event.button.button)
+        SDL_PushEvent(&event);
 }

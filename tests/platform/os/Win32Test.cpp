@@ -145,6 +145,46 @@ TEST_F(Win32Window, KeysTranslateToTheirVirtualKeyCodes)
     }
 }
 
+// A touchpad tap or a 1 ms click goes down and up between two frames' polls.
+TEST_F(Win32Window, APressReleasedBeforeThePollReadsAsHeldByThatFramesPollsOnly)
+{
+    HWND w = Make();
+    struct Tap {
+        int virtualKey;
+        bool mouse;
+    };
+    for (const Tap tap : {Tap{VK_LBUTTON, true}, Tap{VK_RBUTTON, true}, Tap{'W', false}, Tap{VK_SPACE, false}}) {
+        SCOPED_TRACE(tap.virtualKey);
+        auto push = tap.mouse ? &PushMouseButtonForTest : &PushKeyForTest;
+        push(w, tap.virtualKey, true);
+        push(w, tap.virtualKey, false);
+        MSG msg;
+        // The message loop takes events several times before the frame polls.
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+        // Every poll of the frame sees it, and no other key.
+        EXPECT_LT(GetAsyncKeyState(tap.virtualKey), 0);
+        EXPECT_LT(GetAsyncKeyState(tap.virtualKey), 0);
+        EXPECT_EQ(GetAsyncKeyState(VK_MBUTTON), 0);
+        EXPECT_EQ(GetAsyncKeyState('S'), 0);
+        // The next frame's events: released.
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+        EXPECT_EQ(GetAsyncKeyState(tap.virtualKey), 0);
+    }
+}
+
+// Ending a test's input forgets a press that no poll has read.
+TEST_F(Win32Window, AnUnreadPressEndsWithTheInputOfTheTest)
+{
+    HWND w = Make();
+    PushMouseButtonForTest(w, VK_LBUTTON, true);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    EndInputScriptForTest();
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+}
+
 TEST_F(Win32Window, QuitComesBeforeQueuedInputAndOnlyOnce)
 {
     HWND w = Make();
