@@ -8,6 +8,10 @@
 #include "scene/C_SceneManager.h"
 #include "scene/C_TitleScene.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 constexpr int kClientWidth = 1280;  // pixels
@@ -22,6 +26,29 @@ constexpr char kDirect3DFailedCaption[] = "Direct3D\x8F\x89\x8A\xFA\x89\xBB\x8E\
 
 constexpr DWORD kMillisecondsPerSecond = 1000;
 
+// The asset tree the game reads, relative to the working folder.
+constexpr char kDataFolder[] = "Data";
+
+// Started from another folder, the game shows a grey title and a grey field: one
+// line says why, and the game runs on as it does for any missing file.
+void ReportMissingDataFolder()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(kDataFolder, error))
+        return;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    std::fprintf(stderr, "No %s/ folder in %s: start the game from the repository root (bash scripts/play).\n",
+                 kDataFolder, here.c_str());
+}
+
+// Running silently is not a failure; one line tells the player it is meant.
+void ReportMissingSoundDevice()
+{
+    const auto& engine = ZuAudioManager::GetInstance().Engine;
+    if (!engine || !engine->IsAudioDevicePresent())
+        std::fprintf(stderr, "No sound device was found: the game plays without sound.\n");
+}
+
 } // namespace
 
 C_Application& C_Application::GetInstance()
@@ -32,6 +59,7 @@ C_Application& C_Application::GetInstance()
 
 bool C_Application::Init(int width, int height)
 {
+    ReportMissingDataFolder();
     if (!Window.Create(width, height, kWindowCaption, kWindowClassName)) {
         MessageBoxA(nullptr, kWindowFailedText, kErrorCaption, MB_OK);
         return false;
@@ -48,6 +76,7 @@ bool C_Application::Init(int width, int height)
 
     // The audio manager always succeeds: a machine without working sound runs silently.
     ZuAudioManager::GetInstance().Init();
+    ReportMissingSoundDevice();
 
     // Seeded once, from the millisecond clock.
     crt::srand(timeGetTime());

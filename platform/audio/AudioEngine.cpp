@@ -2,9 +2,12 @@
 // without one, and the sources it lends to the instances that sound.
 #include "platform/audio/AudioImpl.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -48,6 +51,19 @@ void SetManualRendering(bool manual, int sampleRate)
 
 namespace {
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without a sound device is an ordinary case the game handles (it plays
+// silently, and the application says so in one line); the sound libraries would
+// otherwise print their failed probes of every card and backend on standard error.
+// OpenAL Soft reads its log level once, at its first call; a level the user has
+// set is kept.
+void QuietenSoundLibraries()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(&IgnoreAlsaMessage);
+}
+
 ALCcontext* CreateContext(ALCdevice* device, const std::vector<ALCint>& extra)
 {
     std::vector<ALCint> attributes = extra;
@@ -68,6 +84,7 @@ AudioEngine::AudioEngine(AUDIO_ENGINE_FLAGS, LPCWSTR deviceId, AUDIO_STREAM_CATE
     if (gEngineCreationFails)
         throw std::runtime_error("audio engine: creation failed");
 
+    QuietenSoundLibraries();
     if (!gManualRendering) {
         const std::string name = deviceId ? WideToUtf8(deviceId) : std::string();
         impl->device = alcOpenDevice(deviceId ? name.c_str() : nullptr);

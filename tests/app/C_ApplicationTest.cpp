@@ -2,15 +2,21 @@
 
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuDirect3D.h"
+#include "platform/audio/Audio.h"
 #include "platform/os/CRuntime.h"
 #include "platform/os/Win32.h"
 #include "scene/C_SceneManager.h"
 #include "tests/support/PlatformSeams.h"
 #include "tests/support/Scenes.h"
+#include "tests/support/WithoutAssets.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +105,42 @@ TEST_F(ApplicationTest, InitMakesTheGameWindowAndSeedsRandFromTheClock)
     EXPECT_EQ(client.right, 1280);
     EXPECT_EQ(client.bottom, 720);
     EXPECT_TRUE(TakeMessageBoxesForTest().empty());
+}
+
+// A start without Data/ or without sound says so on standard error, one line each,
+// and starts all the same; a start with both says nothing.
+TEST_F(ApplicationTest, StartUpSaysInOneLineEachWhatIsMissing)
+{
+    const std::string noSound = "No sound device was found: the game plays without sound.";
+    for (const bool withData : {true, false}) {
+        for (const bool withSound : {true, false}) {
+            SCOPED_TRACE(std::string(withData ? "with" : "without") + " Data/, " + (withSound ? "with" : "without") +
+                         " sound");
+            std::optional<WithoutAssets> elsewhere;
+            if (!withData)
+                elsewhere.emplace();
+            DirectX::AudioTest::SetEngineCreationFails(!withSound);
+            testing::internal::CaptureStderr();
+            const bool started = app.Init(1280, 720);
+            std::istringstream printed(testing::internal::GetCapturedStderr());
+            DirectX::AudioTest::SetEngineCreationFails(false);
+            EXPECT_TRUE(started);
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(printed, line);)
+                lines.push_back(line);
+
+            std::vector<std::string> expected;
+            if (!withData)
+                expected.push_back("No Data/ folder in " + std::filesystem::current_path().string() +
+                                   ": start the game from the repository root (bash scripts/play).");
+            if (!withSound)
+                expected.push_back(noSound);
+            EXPECT_EQ(lines, expected);
+
+            app.Release();
+            ASSERT_TRUE(UnregisterClassW(u"Window", GetModuleHandleW(nullptr)));
+        }
+    }
 }
 
 // Each frame's work advances the stopped clock; the limiter then sleeps for the

@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 #include "tests/support/WavFile.h"
 
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -347,4 +348,16 @@ TEST(AudioEngine, WithoutADeviceMixesSilentlyOnTheClock)
     EXPECT_FALSE(engine.IsCriticalError());
     EXPECT_TRUE(engine.Render(16).empty());
     EXPECT_GE(PlayToTheEnd(engine).count(), 40);
+}
+
+// Where there is no sound device, the libraries' own reports of every failed probe
+// would reach the player's terminal.
+TEST(AudioEngine, QuietensTheSoundLibrariesLogs)
+{
+    AudioEngine engine;
+    EXPECT_STREQ(std::getenv("ALSOFT_LOGLEVEL"), "0");
+    testing::internal::CaptureStderr();
+    snd_pcm_t* pcm = nullptr;
+    EXPECT_LT(snd_pcm_open(&pcm, "voyara-no-such-device", SND_PCM_STREAM_PLAYBACK, 0), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
