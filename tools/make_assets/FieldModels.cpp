@@ -4,6 +4,8 @@
 #include "tools/make_assets/FieldShapes.h"
 #include "tools/make_assets/MakeAssets.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -25,14 +27,80 @@ AssetMesh CollisionBox(Vec3 lo, Vec3 hi)
     return m;
 }
 
-// A slab of earth with a grass top.
-AssetMesh GroundSlab(const std::string& dir, const SlabShape& slab)
+// A slab of earth with a grass top, drawn `inset` inside its floor.
+AssetMesh GroundSlab(const std::string& dir, const SlabShape& slab, float inset = 0.0f)
 {
     AssetMesh m;
     const int earth = m.AddMaterial(SurfaceMaterial(dir, "earth", Surface::Earth));
     const int grass = m.AddMaterial(SurfaceMaterial(dir, "grass", Surface::Grass));
-    m.AddBox(earth, {-slab.HalfX, -VisibleDepth, -slab.HalfZ}, {slab.HalfX, slab.Top, slab.HalfZ},
-             {GroundTile}, {}, grass);
+    const float x = slab.HalfX - inset, z = slab.HalfZ - inset;
+    m.AddBox(earth, {-x, -VisibleDepth, -z}, {x, slab.Top, z}, {GroundTile}, {}, grass);
+    return m;
+}
+
+// How far the grass dips at (x, z): DepthClearance over a dip, easing back to
+// the floor across GroundDipRamp around it.
+float GrassDip(float x, float z)
+{
+    float dip = 0.0f;
+    for (const Rect& r : GroundDips) {
+        const float dx = std::max({r.X0 - x, 0.0f, x - r.X1});
+        const float dz = std::max({r.Z0 - z, 0.0f, z - r.Z1});
+        const float away = std::hypot(dx, dz);
+        dip = std::max(dip, DepthClearance * std::clamp(1.0f - away / GroundDipRamp, 0.0f, 1.0f));
+    }
+    return dip;
+}
+
+// The ground: a slab of earth whose grass top dips under the stone steps laid
+// level with it, so that the stone shows clear of the grass. The top is a grid
+// with lines at every dip's edges and ramps; the sides follow it.
+AssetMesh GroundWithDips(const std::string& dir, const SlabShape& slab)
+{
+    AssetMesh m;
+    const int earth = m.AddMaterial(SurfaceMaterial(dir, "earth", Surface::Earth));
+    const int grass = m.AddMaterial(SurfaceMaterial(dir, "grass", Surface::Grass));
+    std::vector<float> xs = {-slab.HalfX, slab.HalfX}, zs = {-slab.HalfZ, slab.HalfZ};
+    for (const Rect& r : GroundDips) {
+        for (float x : {r.X0 - GroundDipRamp, r.X0, r.X1, r.X1 + GroundDipRamp})
+            xs.push_back(std::clamp(x, -slab.HalfX, slab.HalfX));
+        for (float z : {r.Z0 - GroundDipRamp, r.Z0, r.Z1, r.Z1 + GroundDipRamp})
+            zs.push_back(std::clamp(z, -slab.HalfZ, slab.HalfZ));
+    }
+    for (std::vector<float>* lines : {&xs, &zs}) {
+        std::sort(lines->begin(), lines->end());
+        lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+    }
+    auto top = [&](float x, float z) { return Vec3{x, slab.Top - GrassDip(x, z), z}; };
+    Primitive& p = m.Part(grass);
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+            const Vec3 a = top(xs[i], zs[j]), b = top(xs[i + 1], zs[j]), c = top(xs[i + 1], zs[j + 1]),
+                       d = top(xs[i], zs[j + 1]);
+            for (const auto& [u, v, w] : {std::array{a, c, b}, std::array{a, d, c}}) {
+                Vec3 up = Normalized(Cross(v - u, w - u));
+                if (up.y < 0)
+                    up = up * -1.0f;
+                const std::uint32_t first = p.AddVertex(u, up, u.x / GroundTile, u.z / GroundTile);
+                p.AddVertex(v, up, v.x / GroundTile, v.z / GroundTile);
+                p.AddVertex(w, up, w.x / GroundTile, w.z / GroundTile);
+                p.AddTriangle(first, first + 1, first + 2);
+            }
+        }
+    // The four sides, each cut along the grid lines so that its top follows the grass.
+    const float bottom = -VisibleDepth;
+    auto side = [&](const std::vector<float>& along, auto corner, Vec3 outward) {
+        for (std::size_t i = 0; i + 1 < along.size(); ++i) {
+            const Vec3 a = corner(along[i]), b = corner(along[i + 1]);
+            m.AddQuad(earth, {a.x, bottom, a.z}, {b.x, bottom, b.z}, b, a, outward, {GroundTile});
+        }
+    };
+    side(xs, [&](float x) { return top(x, -slab.HalfZ); }, {0, 0, -1});
+    side(xs, [&](float x) { return top(x, slab.HalfZ); }, {0, 0, 1});
+    side(zs, [&](float z) { return top(-slab.HalfX, z); }, {-1, 0, 0});
+    side(zs, [&](float z) { return top(slab.HalfX, z); }, {1, 0, 0});
+    m.AddQuad(earth, {-slab.HalfX, bottom, -slab.HalfZ}, {slab.HalfX, bottom, -slab.HalfZ},
+              {slab.HalfX, bottom, slab.HalfZ}, {-slab.HalfX, bottom, slab.HalfZ}, {0, -1, 0}, {GroundTile});
     return m;
 }
 
@@ -69,7 +137,10 @@ void WriteSlope(const std::string& dir)
     // Rails along both sides: posts on the surface and two rails between them.
     AssetMesh rails;
     const int wood = rails.AddMaterial(SurfaceMaterial(dir, "wood", Surface::WoodPlank));
-    const std::vector<float> posts = {z0, -53.5f, -34.5f, -15.5f, 3.5f, z1, 46.25f, z2};
+    // The end posts stand back from the slope's ends, clear of its faces there
+    // and of whatever meets those ends.
+    constexpr float EndPostInset = 1.0f;
+    const std::vector<float> posts = {z0 + EndPostInset, -53.5f, -34.5f, -15.5f, 3.5f, z1, 46.25f, z2 - EndPostInset};
     constexpr float RailInset = 0.6f, PostHeight = 2.2f, PostHalf = 0.22f, RailHalf = 0.1f;
     for (float side : {-x + RailInset, x - RailInset}) {
         for (std::size_t i = 0; i < posts.size(); ++i) {
@@ -107,34 +178,40 @@ void WriteSummit(const std::string& dir)
     SaveModel(dir + "/Summit.gltf", m);
 }
 
-// A fence section: posts at `postsZ` and two rails from the first to the last.
-void AddFenceRun(AssetMesh& m, int wood, float x, const std::vector<float>& postsZ, bool alongX = false)
+// A fence section along local z (or x): rails from `from` to `to`, and one post
+// where the section starts. Sections stand in runs, each next one's start at
+// the previous one's end, and some runs overlap or meet a section of another
+// kind a tenth apart: with one post to a section no two posts stand closer than
+// the depth buffer tells apart, and the rails, one plain colour, draw the same
+// pixels wherever two of them overlap.
+void AddFenceSection(AssetMesh& m, int wood, int rail, float x, float from, float to, bool alongX = false)
 {
     constexpr float PostHalf = 0.18f, PostHeight = 1.7f, RailHalf = 0.08f;
     auto at = [&](float z, float y) { return alongX ? Vec3{z, y, x} : Vec3{x, y, z}; };
-    for (float z : postsZ) {
-        const Vec3 c = at(z, 0);
-        m.AddBox(wood, {c.x - PostHalf, 0, c.z - PostHalf}, {c.x + PostHalf, PostHeight, c.z + PostHalf}, {WoodTile});
-    }
+    const Vec3 c = at(from, 0);
+    m.AddBox(wood, {c.x - PostHalf, 0, c.z - PostHalf}, {c.x + PostHalf, PostHeight, c.z + PostHalf}, {WoodTile});
     for (float height : {0.7f, 1.35f})
-        m.AddBeam(wood, at(postsZ.front(), height), at(postsZ.back(), height), RailHalf, {WoodTile});
+        m.AddBeam(rail, at(from, height), at(to, height), RailHalf);
 }
 
 void WriteFences(const std::string& dir)
 {
-    auto fence = [&](const char* name, const std::function<void(AssetMesh&, int)>& build) {
+    auto fence = [&](const char* name, const std::function<void(AssetMesh&, int, int)>& build) {
         AssetMesh m;
         const int wood = m.AddMaterial(SurfaceMaterial(dir, "wood", Surface::WoodPlank));
-        build(m, wood);
+        const int rail = m.AddMaterial(ColourMaterial("rail", 0.50f, 0.35f, 0.20f));
+        build(m, wood, rail);
         SaveModel(dir + "/" + name, m);
     };
-    fence("twoFence.gltf", [](AssetMesh& m, int wood) { AddFenceRun(m, wood, 0, {-5, 0, 5}); });
-    fence("oneFence.gltf", [](AssetMesh& m, int wood) { AddFenceRun(m, wood, 0, {-2.5f, 2.5f}); });
+    fence("twoFence.gltf", [](AssetMesh& m, int wood, int rail) { AddFenceSection(m, wood, rail, 0, -5, 5); });
+    fence("oneFence.gltf", [](AssetMesh& m, int wood, int rail) { AddFenceSection(m, wood, rail, 0, -2.5f, 2.5f); });
     // Half a section: one post, its rails reaching to the neighbour's.
-    fence("sideOneFence.gltf", [](AssetMesh& m, int wood) { AddFenceRun(m, wood, 0, {-2.5f, 2.5f - 0.01f, 2.5f}); });
-    fence("cornerFence.gltf", [](AssetMesh& m, int wood) {
-        AddFenceRun(m, wood, 0, {-2.5f, 2.5f});
-        AddFenceRun(m, wood, 2.5f, {0.0f, 2.5f}, true);
+    fence("sideOneFence.gltf",
+          [](AssetMesh& m, int wood, int rail) { AddFenceSection(m, wood, rail, 0, -2.5f, 2.5f); });
+    // An L: along z to the corner, whose post starts the leg along x.
+    fence("cornerFence.gltf", [](AssetMesh& m, int wood, int rail) {
+        AddFenceSection(m, wood, rail, 0, -2.5f, 2.5f);
+        AddFenceSection(m, wood, rail, 2.5f, 0.0f, 2.5f, true);
     });
 }
 
@@ -143,11 +220,11 @@ void WriteFences(const std::string& dir)
 void WriteFieldModels(const std::string& root)
 {
     const std::string ground = root + "/Map/Ground";
-    SaveModel(ground + "/ground.gltf", GroundSlab(ground, GroundShape));
+    SaveModel(ground + "/ground.gltf", GroundWithDips(ground, GroundShape));
     SaveModel(ground + "/groundCollision.gltf",
               CollisionBox({-GroundShape.HalfX, 0, -GroundShape.HalfZ},
                            {GroundShape.HalfX, GroundShape.Top, GroundShape.HalfZ}));
-    SaveModel(ground + "/smallground.gltf", GroundSlab(ground, SmallGroundShape));
+    SaveModel(ground + "/smallground.gltf", GroundSlab(ground, SmallGroundShape, SmallGroundDrawnInset));
     SaveModel(ground + "/smallGroundCollision.gltf",
               CollisionBox({-SmallGroundShape.HalfX, 0, -SmallGroundShape.HalfZ},
                            {SmallGroundShape.HalfX, SmallGroundShape.Top, SmallGroundShape.HalfZ}));

@@ -16,15 +16,40 @@ struct SlabShape {
 inline constexpr SlabShape GroundShape{43.5f, 88.0f, 7.95f};
 // Placed at y 40.1: its top at 47, seven below the top of a jump from box 2.
 inline constexpr SlabShape SmallGroundShape{20.5f, 31.0f, 6.9f};
+// The drawn small ground stops this far inside its floor on every side, clear
+// of the fence posts that stand on slope 0's landing beside its east face.
+inline constexpr float SmallGroundDrawnInset = 0.5f;
+
+// The depth buffer tells two surfaces apart at the camera's distances only when
+// they stand at least this far apart (the game's near plane lies at 0.01, so a
+// 32-bit depth resolves about 0.27 at 150 from the eye).
+inline constexpr float DepthClearance = 0.4f;
+
+// Where the stone steps lie on the grounds, their tops level with the floor, the
+// drawn grass dips by DepthClearance, in the ground's own axes (the same model
+// is placed twice, so the dips are those of both placements): x0, x1, z0, z1.
+struct Rect {
+    float X0, X1, Z0, Z1;
+};
+inline constexpr std::array<Rect, 3> GroundDips = {{
+    {-40.0f, 39.6f, -88.0f, -85.5f},  // steps 0 and 1 along the near edge
+    {-40.6f, 39.0f, 82.5f, 85.6f},    // step 2 along the far edge of ground 1
+    {38.9f, 43.5f, -84.6f, 82.0f},    // steps 3 and 4 along the east edge, and the lowered bridge's end
+}};
+// Width of the grass's slope down into a dip, outside the stone.
+inline constexpr float GroundDipRamp = 2.0f;
 
 struct BoxShape {
     Vec3 Min, Max;
 };
-// Placed at (-50, 84, 300): world x -55..-35, z 279..312, top at 87, under the
-// rope's cut point (-41.2, 90.5, 300).
-inline constexpr BoxShape HighGroundShape{{-5.0f, -3.0f, -21.0f}, {15.0f, 3.0f, 12.0f}};
+// Placed at (-50, 84, 300): world x -55..-36, z 279..312, top at 87, under the
+// rope's cut point (-41.2, 90.5, 300), its east face clear of the summit's and
+// of the fence posts along the summit's edge.
+inline constexpr BoxShape HighGroundShape{{-5.0f, -3.0f, -21.0f}, {14.0f, 3.0f, 12.0f}};
 // Its front at local z 0 faces -z, where a pushed box comes to rest against it.
-inline constexpr BoxShape StepShape{{-40.0f, -15.0f, 0.0f}, {40.0f, 0.0f, 5.0f}};
+// Short of 40 at -x and 2.9 deep, so that steps 2 and 3 meet without overlapping
+// and steps 3 and 4 end before the lowered bridge's deck.
+inline constexpr BoxShape StepShape{{-39.4f, -15.0f, 0.0f}, {40.0f, 0.0f, 2.9f}};
 
 // A ramp rising along +z, then a level landing.
 struct SlopeShape {
@@ -35,10 +60,12 @@ struct SlopeShape {
     static constexpr float BottomY = -20.0f; // the drawn solid below the surface
 };
 
-// Placed at (-100, 87.21, 329): the top at world 86.31 over x -168..-35, z 277..385.
+// Placed at (-100, 87.21, 329): the top at world 86.31 over x -169..-34, z 276..385,
+// a step beyond the fences along its edges, so that their posts stand clear of
+// its sides; its bottom lies clear below the rocks' and above the high ground's.
 struct SummitShape {
-    static constexpr float TopY = -0.9f, BottomY = -4.0f;
-    static constexpr float MinX = -68.0f, MaxX = 65.0f, MinZ = -52.0f, MaxZ = 56.0f;
+    static constexpr float TopY = -0.9f, BottomY = -5.0f;
+    static constexpr float MinX = -69.0f, MaxX = 66.0f, MinZ = -53.0f, MaxZ = 56.0f;
     // The player tests the summit only within 85 of its origin.
     static constexpr float Reach = 83.5f;
 };

@@ -64,17 +64,20 @@ void WritePropModels(const std::string& root)
         SaveModel(dir + "/fragment.gltf", shard);
     }
     {
-        // Lowered, the bridge lies along +z from its hinge, its top at 0.
+        // Lowered, the bridge lies along +z from its hinge, its top at 0. The drawn
+        // deck is a little narrower than its floor, so that, raised, its sides
+        // stand clear of the fence posts beside the hinge.
         const std::string dir = root + "/Bridge";
         constexpr float HalfWidth = 14.0f, Length = 67.5f, Thickness = 1.0f;
+        constexpr float DrawnHalfWidth = HalfWidth - 0.5f;
         AssetMesh bridge;
         const int planks = bridge.AddMaterial(SurfaceMaterial(dir, "planks", Surface::WoodPlank));
         const int iron = bridge.AddMaterial(ColourMaterial("iron", 0.3f, 0.3f, 0.32f, 0.4f, 0.8f));
-        bridge.AddBox(planks, {-HalfWidth, -Thickness, 0}, {HalfWidth, 0, Length}, {PlankTile * 2});
-        for (float side : {-HalfWidth + 0.6f, HalfWidth - 0.6f})
+        bridge.AddBox(planks, {-DrawnHalfWidth, -Thickness, 0}, {DrawnHalfWidth, 0, Length}, {PlankTile * 2});
+        for (float side : {-DrawnHalfWidth + 0.6f, DrawnHalfWidth - 0.6f})
             bridge.AddBox(iron, {side - 0.4f, 0, 0}, {side + 0.4f, 0.5f, Length});
         for (float z = 6.0f; z < Length; z += 12.0f)
-            bridge.AddBox(iron, {-HalfWidth, -Thickness - 0.3f, z}, {HalfWidth, -Thickness, z + 1.0f});
+            bridge.AddBox(iron, {-DrawnHalfWidth, -Thickness - 0.3f, z}, {DrawnHalfWidth, -Thickness, z + 1.0f});
         SaveModel(dir + "/bridge.gltf", bridge);
         AssetMesh collision;
         collision.AddBox(collision.AddMaterial(ColourMaterial("collision", 1, 1, 1)), {-HalfWidth, -Thickness, 0},

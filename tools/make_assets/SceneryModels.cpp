@@ -56,7 +56,11 @@ void WriteMountain(const std::string& dir)
         Vec3 q{p.x + shift.x, 0, std::min(NorthLimit, p.z + shift.z)};
         outline.push_back(q);
     }
-    const float top = SummitShape::TopY + SummitOrigin.y - MountainOrigin.y - 0.3f;
+    // The rock ends inside the summit's slab, halfway between its top and its
+    // bottom, and tucks under its rim, so that neither the summit's top nor its
+    // sides lie on the rock's.
+    const float top = (SummitShape::TopY + SummitShape::BottomY) / 2 + SummitOrigin.y - MountainOrigin.y;
+    constexpr float Tuck = 1.0f;
     constexpr int Rows = 8, PerEdge = 9;
     // The foot spreads outward a little; ledges and gullies cut inward, so the
     // rock never reaches over the slopes and grounds around it.
@@ -92,7 +96,7 @@ void WriteMountain(const std::string& dir)
             const float t = static_cast<float>(r) / Rows; // 0 at the foot
             const float n = TileFbm(static_cast<float>(k) * 0.45f, t * 3, 256, 3, 71);
             const float cut = r == Rows || r == 0 ? 0.0f : Gullies * n * std::sin(t * 3.14159f);
-            const Vec3 at = point + outward * ((1 - t) * FootSpread - cut) + Vec3{0, top * t, 0};
+            const Vec3 at = point + outward * ((1 - t) * FootSpread - t * Tuck - cut) + Vec3{0, top * t, 0};
             p.AddVertex(at, outward, distance / RockTile, top * (1 - t) / RockTile);
         }
     }
@@ -105,8 +109,8 @@ void WriteMountain(const std::string& dir)
         }
     p.SmoothNormals();
     std::vector<Vec3> cap;
-    for (const Vec3& q : outline)
-        cap.push_back({q.x, top, q.z});
+    for (const auto& [q, outward] : ring)
+        cap.push_back(Vec3{q.x, top, q.z} - outward * Tuck);
     m.AddPolygon(rock, cap, {0, 1, 0}, {RockTile});
     SaveModel(dir + "/Mountain.gltf", m);
 }
@@ -200,15 +204,18 @@ void WriteCastle(const std::string& dir)
     const int wood = m.AddMaterial(SurfaceMaterial(dir, "wood", Surface::WoodPlank));
     const int dark = m.AddMaterial(ColourMaterial("shadow", 0.08f, 0.07f, 0.07f, 1.0f));
     constexpr float Front = -7, Back = 20, GateHalf = 12, GateTop = 38, WallTop = 55, WallHalf = 60;
-    m.AddBox(rock, {-10, -40, -75}, {80, 0, 75}, {StoneTile * 2});
-    m.AddBox(stone, {Front, 0, -WallHalf}, {Back, WallTop, -GateHalf}, {StoneTile});
-    m.AddBox(stone, {Front, 0, GateHalf}, {Back, WallTop, WallHalf}, {StoneTile});
+    // The lowered bridge's end lies on the rock at the field's level (local 0):
+    // the rock's top and everything standing on it sit lower, clear of the deck.
+    constexpr float RockTop = -DepthClearance;
+    m.AddBox(rock, {-10, -40, -75}, {80, RockTop, 75}, {StoneTile * 2});
+    m.AddBox(stone, {Front, RockTop, -WallHalf}, {Back, WallTop, -GateHalf}, {StoneTile});
+    m.AddBox(stone, {Front, RockTop, GateHalf}, {Back, WallTop, WallHalf}, {StoneTile});
     m.AddBox(stone, {Front, GateTop, -GateHalf}, {Back, WallTop, GateHalf}, {StoneTile});
-    m.AddBox(dark, {Back, 0, -GateHalf}, {Back + 1, GateTop, GateHalf});
-    m.AddBox(stone, {Back, 0, -45}, {70, 75, 45}, {StoneTile});
+    m.AddBox(dark, {Back, RockTop, -GateHalf}, {Back + 1, GateTop, GateHalf});
+    m.AddBox(stone, {Back, RockTop, -45}, {70, 75, 45}, {StoneTile});
     // The gate's two leaves stand open against the passage walls.
     for (float z : {-GateHalf + 0.6f, GateHalf - 0.6f})
-        m.AddBox(wood, {Front + 1, 0, z - 0.5f}, {Front + 13, GateTop - 2, z + 0.5f}, {StoneTile});
+        m.AddBox(wood, {Front + 1, RockTop, z - 0.5f}, {Front + 13, GateTop - 2, z + 0.5f}, {StoneTile});
     for (float z = -WallHalf + 3; z < WallHalf - 2; z += 6)
         m.AddBox(stone, {Front, WallTop, z - 1.5f}, {Front + 2.5f, WallTop + 4, z + 1.5f}, {StoneTile});
     struct Tower {
@@ -216,7 +223,7 @@ void WriteCastle(const std::string& dir)
     };
     for (const Tower& t : {Tower{Front, -WallHalf, 9, 70}, Tower{Front, WallHalf, 9, 70}, Tower{70, -45, 7, 85},
                            Tower{70, 45, 7, 85}, Tower{45, 0, 10, 100}}) {
-        m.AddLathe(stone, {{0, 0}, {t.radius, 0}, {t.radius, t.height}, {0, t.height}}, 14, false,
+        m.AddLathe(stone, {{0, RockTop}, {t.radius, RockTop}, {t.radius, t.height}, {0, t.height}}, 14, false,
                    Translate({t.x, 0, t.z}), t.height / StoneTile / 4);
         m.AddCone(roof, t.radius + 1.5f, t.height, t.height + t.radius * 2.5f, 14, Translate({t.x, 0, t.z}));
     }
