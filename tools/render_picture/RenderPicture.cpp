@@ -1,14 +1,23 @@
 // render_picture: draws one frame of the game headless, as the program draws it
 // at 1280 x 720 with the asset tree Data/ of the working directory, and writes
-// it as a PNG. For the README's pictures; the game itself writes no files.
+// it as a PNG, or as a JPEG when the file name ends in .jpg. For the README's
+// pictures (tools/pictures draws them all) and for looking at the field from
+// any of its views; the game itself writes no files.
 //
-//   render_picture title out.png   the title scene, its prompt shown
-//   render_picture field out.png   the field at the start, the opening view over
+//   render_picture VIEW out.png|out.jpg
+//
+//   title          the title scene, its prompt shown
+//   field          the field at the start, the opening view over
+//   slimes         on the upper ground, looking along it at the slimes
+//   summit         on the summit, facing the boar
+//   steps          on the upper ground by the stone steps and the bridge
+//   steps-raised   the same, the camera raised as far as the Up key takes it
 #include "app/C_Application.h"
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuModelCache.h"
 #include "framework/ZuTextureCache.h"
 #include "game/camera/C_Camera.h"
+#include "game/player/C_Player.h"
 #include "platform/os/CRuntime.h"
 #include "platform/gpu/D3D11TestSeams.h"
 #include "platform/os/Win32.h"
@@ -35,16 +44,53 @@ constexpr int Height = 720;
 constexpr int SettleFrames = 60;
 // Every run draws the same picture.
 constexpr unsigned RandomSeed = 1;
+// Small enough for the README's pictures, with no blocks one would notice.
+constexpr int JpegQuality = 88;
 
-// The game scene as the title hands it over, with its opening view taken as over.
-void HandOverFieldAfterTheOpening()
+// Where the player stands in the field views, and which way it and the camera face.
+struct FieldView {
+    const char* Name;
+    DirectX::SimpleMath::Vector3 Player;
+    float YawDegrees;
+    bool Raised; // Up held: the eye rises until the smoothing balances it
+};
+constexpr float BodyAboveFloor = 1.5f;
+const FieldView FieldViews[] = {
+    {"field", {0.0f, BodyAboveFloor, 0.0f}, 0.0f, false},
+    {"slimes", {5.0f, 15.0f + BodyAboveFloor, 180.0f}, 0.0f, false},
+    {"summit", {-75.0f, 86.31f + BodyAboveFloor, 330.0f}, -90.0f, false},
+    {"steps", {30.0f, 15.0f + BodyAboveFloor, 290.0f}, 60.0f, false},
+    {"steps-raised", {30.0f, 15.0f + BodyAboveFloor, 290.0f}, 60.0f, true},
+};
+
+const FieldView* FindFieldView(const std::string& name)
+{
+    for (const FieldView& view : FieldViews)
+        if (name == view.Name)
+            return &view;
+    return nullptr;
+}
+
+// The game scene as the title hands it over, with its opening view taken as
+// over, the player put where `view` stands.
+void HandOverField(const FieldView& view)
 {
     auto* game = new C_GameScene();
     game->Init();
     C_Camera& camera = *game->Camera;
     camera.OpeningLockArmed = camera.OpeningViewArmed = false;
     camera.EventLock = camera.LetterboxOn = false;
+    // No view scripted by where the player walks.
+    camera.FirstStepArmed = false;
+    camera.Yaw = view.YawDegrees;
+    game->Player->Position = view.Player;
+    game->Player->Yaw = view.YawDegrees;
     C_SceneManager::GetInstance().ChangeScene(game);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::vector<std::uint8_t> ReadBackBuffer()
@@ -63,8 +109,9 @@ std::vector<std::uint8_t> ReadBackBuffer()
 int main(int argc, char** argv)
 {
     const std::string what = argc == 3 ? argv[1] : "";
-    if (what != "title" && what != "field") {
-        std::fprintf(stderr, "usage: render_picture title|field out.png\n");
+    const FieldView* view = FindFieldView(what);
+    if (what != "title" && !view) {
+        std::fprintf(stderr, "usage: render_picture title|field|slimes|summit|steps|steps-raised out.png|out.jpg\n");
         return 2;
     }
     // The model loader's progress lines would only fill the build's log.
@@ -82,16 +129,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render_picture: the framework did not start\n");
         return 1;
     }
-    srand(RandomSeed);
+    crt::srand(RandomSeed);
     ScriptActiveWindowForTest(app.Window.Hwnd);
     POINT centre = C_Camera::ClientCentre;
     ClientToScreen(app.Window.Hwnd, &centre);
     ScriptCursorForTest(centre);
 
-    if (what == "title")
-        app.HandOverFirstScene();
+    if (view)
+        HandOverField(*view);
     else
-        HandOverFieldAfterTheOpening();
+        app.HandOverFirstScene();
+    if (view && view->Raised)
+        ScriptKeyForTest(VK_UP, true);
     for (int frame = 0; frame < SettleFrames; ++frame)
         app.RunFrame();
     const std::vector<std::uint8_t> pixels = ReadBackBuffer();
@@ -102,8 +151,11 @@ int main(int argc, char** argv)
     app.Release();
     EndInputScriptForTest();
 
-    if (pixels.size() != static_cast<std::size_t>(Width) * Height * 4 ||
-        !stbi_write_png(argv[2], Width, Height, 4, pixels.data(), Width * 4)) {
+    const std::string out = argv[2];
+    const bool written = pixels.size() == static_cast<std::size_t>(Width) * Height * 4 &&
+                         (EndsWith(out, ".jpg") ? stbi_write_jpg(out.c_str(), Width, Height, 4, pixels.data(), JpegQuality)
+                                                : stbi_write_png(out.c_str(), Width, Height, 4, pixels.data(), Width * 4));
+    if (!written) {
         std::fprintf(stderr, "render_picture: could not write %s\n", argv[2]);
         return 1;
     }
