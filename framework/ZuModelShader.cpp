@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using DirectX::SimpleMath::Matrix;
@@ -95,9 +96,11 @@ float PowSaturated(float x, float p) {
 void main() {
     vec4 base = texture(g_baseTex, vUV) * g_Material.BaseColor;
     vec4 albedo = base * vColor;
+#if ZU_HAS_ALPHA_TEST
     if (g_AlphaTestThreshold >= albedo.a) {
         discard;
     }
+#endif
     vec3 toCam = g_CamPos - vWorldPos;
     float camDist = length(toCam);
     float fade = g_Material.BaseColor.a;
@@ -179,8 +182,10 @@ enum PixelFeature : unsigned {
     PointLights = 1u << 2,
     Emissive = 1u << 3,
     Fog = 1u << 4,
+    AlphaTest = 1u << 5,
 };
-static_assert(ZuModelShader::AllPixelFeatures == (Lighting | MetalRoughTexture | PointLights | Emissive | Fog));
+static_assert(ZuModelShader::AllPixelFeatures ==
+              (Lighting | MetalRoughTexture | PointLights | Emissive | Fog | AlphaTest));
 
 std::string PixelVariantSource(unsigned features)
 {
@@ -195,6 +200,7 @@ std::string PixelVariantSource(unsigned features)
     define("ZU_HAS_POINT_LIGHTS", PointLights);
     define("ZU_HAS_EMISSIVE", Emissive);
     define("ZU_HAS_FOG", Fog);
+    define("ZU_HAS_ALPHA_TEST", AlphaTest);
     return source + PixelShaderBody;
 }
 
@@ -232,6 +238,36 @@ const Vector3 FlashEmissive{1.0f, 0.0f, 0.0f};
 // absolutely), a box must lie beyond a plane to count as outside: far more
 // than the rounding by which the GPU's transform can differ from this one.
 constexpr double ClipMargin = 1e-3;
+
+// Alpha-test thresholds below this never discard a pixel of alpha 1, however
+// the GPU rounds the product that makes it.
+constexpr float OpaqueAlphaTestLimit = 0.5f;
+
+// Whether blending by `rt` gives a source of alpha 1 exactly: colour times 1
+// (its alpha, or one) plus the target times 0 (one less its alpha, or zero),
+// and alpha likewise.
+bool GivesOpaqueSourceUnchanged(const D3D11_RENDER_TARGET_BLEND_DESC& rt)
+{
+    const auto one = [](D3D11_BLEND b) { return b == D3D11_BLEND_ONE || b == D3D11_BLEND_SRC_ALPHA; };
+    const auto zero = [](D3D11_BLEND b) { return b == D3D11_BLEND_ZERO || b == D3D11_BLEND_INV_SRC_ALPHA; };
+    return rt.BlendOp == D3D11_BLEND_OP_ADD && rt.BlendOpAlpha == D3D11_BLEND_OP_ADD && one(rt.SrcBlend) &&
+           zero(rt.DestBlend) && one(rt.SrcBlendAlpha) && zero(rt.DestBlendAlpha);
+}
+
+// Whether the sampler reads texture coordinates outside [0, 1] from the
+// texture's own texels (a border colour could bring another alpha).
+bool SamplesTexelsOnly(ID3D11DeviceContext* context)
+{
+    ID3D11SamplerState* sampler = nullptr;
+    context->PSGetSamplers(0, 1, &sampler);
+    if (!sampler)
+        return true; // the default sampler clamps
+    D3D11_SAMPLER_DESC desc{};
+    sampler->GetDesc(&desc);
+    sampler->Release();
+    const auto texel = [](D3D11_TEXTURE_ADDRESS_MODE m) { return m != D3D11_TEXTURE_ADDRESS_BORDER; };
+    return texel(desc.AddressU) && texel(desc.AddressV);
+}
 
 // Whether the rasterizer state now bound clips depth (the default state does);
 // without depth clipping only the four side planes bound what is drawn.
@@ -279,6 +315,7 @@ void ZuModelShader::Release()
     for (ID3D11PixelShader*& variant : PixelVariants)
         ZuReleaseAndClear(variant);
     ZuReleaseAndClear(DiscardAllPS);
+    ZuReleaseAndClear(OpaqueBlend);
     ZuReleaseAndClear(InputLayout);
     CBObject.Release();
     CBMaterial.Release();
@@ -321,6 +358,18 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
     ID3D11PixelShader* bound = PS; // what SetToDevice left
     const ZuMaterial* material = nullptr;
     const bool depthClip = LeaveOutInvisibleDraws && ClipsDepth(context);
+    // The blending bound, and its twin without blending for subsets of alpha 1.
+    ID3D11BlendState* blend = nullptr;
+    FLOAT blendFactor[4] = {};
+    UINT sampleMask = 0;
+    ID3D11BlendState* opaqueBlend = nullptr; // found at the first subset of alpha 1
+    bool opaqueBlendFound = false;
+    bool texelsOnly = false;
+    if (UsePixelShaderVariants) {
+        context->OMGetBlendState(&blend, blendFactor, &sampleMask);
+        texelsOnly = SamplesTexelsOnly(context);
+    }
+    ID3D11BlendState* boundBlend = blend;
     for (size_t i = 0; i < model->Nodes.size(); ++i) {
         const ZuModelNode& node = model->Nodes[i];
         if (!node.Mesh) {
@@ -355,7 +404,9 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
                 };
                 context->PSSetShaderResources(0, 3, views);
             }
-            ID3D11PixelShader* shader = PixelShaderFor(material);
+            const bool colorsOpaque = j < mesh.SubsetBounds.size() && mesh.SubsetBounds[j].OpaqueColors;
+            const bool opaque = texelsOnly && OpaqueSubset(material, colorsOpaque);
+            ID3D11PixelShader* shader = PixelShaderFor(material, opaque);
             if (LeaveOutInvisibleDraws) {
                 // Those draws would write neither colour nor depth.
                 if (shader == DiscardAllPS && DiscardAllPS)
@@ -367,12 +418,57 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
                 context->PSSetShader(shader, nullptr, 0);
                 bound = shader;
             }
+            if (opaque && !opaqueBlendFound) {
+                opaqueBlend = OpaqueBlendFor(blend);
+                opaqueBlendFound = true;
+            }
+            ID3D11BlendState* wanted = opaque && opaqueBlend ? opaqueBlend : blend;
+            if (wanted != boundBlend) {
+                context->OMSetBlendState(wanted, blendFactor, sampleMask);
+                boundBlend = wanted;
+            }
             mesh.DrawSubset(static_cast<int>(j));
         }
     }
     if (bound != PS) {
         context->PSSetShader(PS, nullptr, 0);
     }
+    if (boundBlend != blend) {
+        context->OMSetBlendState(blend, blendFactor, sampleMask);
+    }
+    if (blend) {
+        blend->Release();
+    }
+}
+
+bool ZuModelShader::OpaqueSubset(const ZuMaterial* material, bool colorsOpaque) const
+{
+    // albedo.a is the base texel's alpha times the faded base-colour alpha times
+    // the vertex colour's alpha: 1 x 1 x 1 when all three are exactly 1.
+    return colorsOpaque && material && material->BaseColorTex && material->BaseColorTex->Opaque &&
+           CBMaterial.Data.g_Material.BaseColor.w == 1.0f &&
+           CBObject.Data.g_AlphaTestThreshold < OpaqueAlphaTestLimit;
+}
+
+ID3D11BlendState* ZuModelShader::OpaqueBlendFor(ID3D11BlendState* current)
+{
+    if (!current)
+        return nullptr; // the default state does not blend
+    D3D11_BLEND_DESC desc{};
+    current->GetDesc(&desc);
+    const D3D11_RENDER_TARGET_BLEND_DESC& rt = desc.RenderTarget[0];
+    if (!rt.BlendEnable || desc.AlphaToCoverageEnable || desc.IndependentBlendEnable || !GivesOpaqueSourceUnchanged(rt))
+        return nullptr;
+    if (OpaqueBlend && std::memcmp(&desc, &OpaqueBlendSource, sizeof desc) == 0)
+        return OpaqueBlend;
+    ZuReleaseAndClear(OpaqueBlend);
+    OpaqueBlendSource = desc;
+    D3D11_BLEND_DESC off = desc;
+    off.RenderTarget[0].BlendEnable = FALSE;
+    ID3D11Device* device = ZuDirect3D::GetInstance().GetDevice();
+    if (!device || FAILED(device->CreateBlendState(&off, &OpaqueBlend)))
+        OpaqueBlend = nullptr;
+    return OpaqueBlend;
 }
 
 bool ZuModelShader::OutsideView(const Matrix& world, const ZuMeshSubsetBounds& bounds, bool depthClip) const
@@ -425,7 +521,7 @@ bool ZuModelShader::OutsideView(const Matrix& world, const ZuMeshSubsetBounds& b
     return false;
 }
 
-ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material)
+ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material, bool opaque)
 {
     if (!UsePixelShaderVariants || !material) {
         return PS;
@@ -446,6 +542,9 @@ ID3D11PixelShader* ZuModelShader::PixelShaderFor(const ZuMaterial* material)
     }
 
     unsigned features = AllPixelFeatures;
+    // The test discards only pixels of alpha at or below the threshold.
+    if (opaque)
+        features &= ~AlphaTest;
     if (object.g_LightEnable == 0) {
         features &= ~(Lighting | MetalRoughTexture | PointLights | Emissive);
     } else {

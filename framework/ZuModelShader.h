@@ -9,7 +9,10 @@
 // its constants make a no-op, so it writes what the full shader writes, sooner.
 // A subset that provably changes no pixel is not submitted at all: one whose
 // every pixel the alpha test discards, and one whose box lies wholly outside
-// the view volume of the camera block.
+// the view volume of the camera block. A subset whose every pixel provably has
+// alpha 1 is drawn without the alpha test (so depth is tested before shading)
+// and, where the bound blending would give the source unchanged at alpha 1,
+// with blending off.
 #pragma once
 
 #include "framework/ZuBuffer.h"
@@ -89,13 +92,14 @@ public:
     ZuConstantBuffer<cbObject> CBObject;
     ZuConstantBuffer<cbMaterial> CBMaterial;
 
-    // False draws everything with the full shader, PS (a test seam).
+    // False draws everything with the full shader, PS, under the blend state
+    // bound (a test seam).
     bool UsePixelShaderVariants = true;
     // False submits every subset, also those that provably change no pixel (a test seam).
     bool LeaveOutInvisibleDraws = true;
 
     // The switches of the full pixel shader, one bit each.
-    static constexpr unsigned AllPixelFeatures = 31;
+    static constexpr unsigned AllPixelFeatures = 63;
 
 private:
     // Whether the subset's box, placed by `world`, lies wholly outside the view
@@ -104,13 +108,22 @@ private:
                      bool depthClip) const;
 
     // The variant for a subset drawn with `material` and the constants now
-    // written; made on first use.
-    ID3D11PixelShader* PixelShaderFor(const ZuMaterial* material);
+    // written, with `opaque` when every pixel's alpha is 1; made on first use.
+    ID3D11PixelShader* PixelShaderFor(const ZuMaterial* material, bool opaque);
+    // Whether every pixel of a subset drawn with `material` and the constants
+    // now written has alpha 1; `colorsOpaque` says whether its vertex colours do.
+    bool OpaqueSubset(const ZuMaterial* material, bool colorsOpaque) const;
+    // The state that draws as `current` does a source of alpha 1, without
+    // blending; null when `current` (null: the default) does not blend or
+    // could change such a source. Made once per description.
+    ID3D11BlendState* OpaqueBlendFor(ID3D11BlendState* current);
     ID3D11PixelShader* PixelVariant(unsigned features);
     ID3D11PixelShader* DiscardAllPixelShader();
 
     ID3D11PixelShader* PixelVariants[AllPixelFeatures] = {};
     ID3D11PixelShader* DiscardAllPS = nullptr;
+    ID3D11BlendState* OpaqueBlend = nullptr;
+    D3D11_BLEND_DESC OpaqueBlendSource{}; // the description OpaqueBlend was made from
 
     void Draw(const ZuModel* model, float alpha, bool flash,
               const std::vector<DirectX::SimpleMath::Matrix>* nodeTransforms);

@@ -2,6 +2,9 @@
 
 #include "framework/ZuDirect3D.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
 template <class T>
@@ -96,6 +99,37 @@ bool ZuCreateViewsFromTexture2D(ID3D11Texture2D* texture, ID3D11ShaderResourceVi
     return true;
 }
 
+bool ZuTexelsOpaque(DXGI_FORMAT format, const void* texels, UINT width, UINT height, UINT rowPitch)
+{
+    constexpr std::size_t TexelBytes = 4;
+    constexpr std::size_t AlphaByte = 3; // in RGBA and BGRA alike
+    switch (format) {
+    case DXGI_FORMAT_R8G8B8A8_UNORM:
+    case DXGI_FORMAT_R8G8B8A8_UNORM_SRGB:
+    case DXGI_FORMAT_B8G8R8A8_UNORM:
+    case DXGI_FORMAT_B8G8R8A8_UNORM_SRGB:
+        break;
+    default:
+        return false;
+    }
+    if (!texels || rowPitch < width * TexelBytes)
+        return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(texels);
+    for (UINT y = 0; y < height; ++y) {
+        const std::uint8_t* row = bytes + static_cast<std::size_t>(y) * rowPitch;
+        for (UINT x = 0; x < width; ++x)
+            if (row[x * TexelBytes + AlphaByte] != 0xFF)
+                return false;
+    }
+    return true;
+}
+
+bool ZuTexelsStayAsMade(const D3D11_TEXTURE2D_DESC& desc)
+{
+    return (desc.BindFlags & (D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL | D3D11_BIND_UNORDERED_ACCESS)) == 0 &&
+           (desc.Usage == D3D11_USAGE_DEFAULT || desc.Usage == D3D11_USAGE_IMMUTABLE) && desc.CPUAccessFlags == 0;
+}
+
 bool ZuTexture::Create(const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* initialData)
 {
     Release();
@@ -110,6 +144,9 @@ bool ZuTexture::Create(const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE
     }
     texture->GetDesc(&Desc);
     texture->Release(); // the views hold it
+    // One image of given texels is checked; a chain or an array would need every level.
+    Opaque = initialData && desc.MipLevels == 1 && desc.ArraySize == 1 && ZuTexelsStayAsMade(Desc) &&
+             ZuTexelsOpaque(desc.Format, initialData->pSysMem, desc.Width, desc.Height, initialData->SysMemPitch);
     return true;
 }
 
@@ -147,4 +184,5 @@ void ZuTexture::Release()
     ReleaseAndClear(RTV);
     ReleaseAndClear(DSV);
     FilePath.clear();
+    Opaque = false;
 }

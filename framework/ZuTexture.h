@@ -15,6 +15,10 @@ public:
     ID3D11DepthStencilView* DSV = nullptr;
     D3D11_TEXTURE2D_DESC Desc{}; // as created; Width and Height are the texel size
     std::string FilePath;        // set only by a successful Load
+    // Every texel samples alpha 1: found from the texels the texture was made
+    // with (loaded or given), for a format of 8-bit alpha, and only when nothing
+    // can draw into or write the texture afterwards.
+    bool Opaque = false;
 
     ZuTexture() = default;
     ~ZuTexture() { Release(); }
@@ -31,7 +35,7 @@ public:
     // Reads an image file (narrow path, code page 932) through ZuLoadTexture2DFromFile.
     bool Load(const std::string& path, bool renderTarget, bool depthStencil, bool generateMips);
 
-    // Releases the views and clears FilePath; Desc stays. Safe to repeat.
+    // Releases the views and clears FilePath and Opaque; Desc stays. Safe to repeat.
     void Release();
 };
 
@@ -42,6 +46,17 @@ bool ZuCreateViewsFromTexture2D(ID3D11Texture2D* texture, ID3D11ShaderResourceVi
                                 ID3D11RenderTargetView** rtv, ID3D11DepthStencilView** dsv);
 
 // Reads an image file (WIC formats with all frames, then DDS, TGA, HDR) into a
-// new texture; returns a new reference owned by the caller, or null.
+// new texture; returns a new reference owned by the caller, or null. When
+// `opaque` is given it says whether every texel of every image read has alpha
+// 255 in an 8-bit RGBA or BGRA format.
 ID3D11Resource* ZuLoadTexture2DFromFile(const std::string& path, UINT bindFlags, bool generateMips,
-                                        D3D11_USAGE usage, UINT cpuAccessFlags, UINT miscFlags);
+                                        D3D11_USAGE usage, UINT cpuAccessFlags, UINT miscFlags,
+                                        bool* opaque = nullptr);
+
+// Whether the `height` rows of `width` texels of `format` at `texels`, `rowPitch`
+// bytes apart, all hold alpha 255; false for a format other than 8-bit RGBA or BGRA.
+bool ZuTexelsOpaque(DXGI_FORMAT format, const void* texels, UINT width, UINT height, UINT rowPitch);
+
+// Whether a texture of `desc` keeps the texels it was made with: nothing can
+// render into it, and the CPU cannot write it.
+bool ZuTexelsStayAsMade(const D3D11_TEXTURE2D_DESC& desc);

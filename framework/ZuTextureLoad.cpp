@@ -7,8 +7,10 @@
 #include "platform/image/DirectXTex.h"
 
 ID3D11Resource* ZuLoadTexture2DFromFile(const std::string& path, UINT bindFlags, bool generateMips,
-                                        D3D11_USAGE usage, UINT cpuAccessFlags, UINT miscFlags)
+                                        D3D11_USAGE usage, UINT cpuAccessFlags, UINT miscFlags, bool* opaque)
 {
+    if (opaque)
+        *opaque = false;
     const WideString widePath = ZuMultiByteToWide(path, CP_SHIFT_JIS);
     DirectX::TexMetadata metadata;
     DirectX::ScratchImage image;
@@ -37,7 +39,18 @@ ID3D11Resource* ZuLoadTexture2DFromFile(const std::string& path, UINT bindFlags,
     hr = DirectX::CreateTextureEx(ZuDirect3D::GetInstance().Device, image.GetImages(), image.GetImageCount(),
                                   metadata, usage, bindFlags, cpuAccessFlags, miscFlags,
                                   DirectX::CREATETEX_DEFAULT, &resource);
-    return SUCCEEDED(hr) ? resource : nullptr;
+    if (FAILED(hr))
+        return nullptr;
+    if (opaque) {
+        bool all = image.GetImageCount() > 0;
+        for (std::size_t i = 0; all && i < image.GetImageCount(); ++i) {
+            const DirectX::Image& level = image.GetImages()[i];
+            all = ZuTexelsOpaque(level.format, level.pixels, static_cast<UINT>(level.width),
+                                 static_cast<UINT>(level.height), static_cast<UINT>(level.rowPitch));
+        }
+        *opaque = all;
+    }
+    return resource;
 }
 
 bool ZuTexture::Load(const std::string& path, bool renderTarget, bool depthStencil, bool generateMips)
@@ -51,8 +64,9 @@ bool ZuTexture::Load(const std::string& path, bool renderTarget, bool depthStenc
         bindFlags |= D3D11_BIND_RENDER_TARGET;
     if (depthStencil)
         bindFlags |= D3D11_BIND_DEPTH_STENCIL;
+    bool opaque = false;
     ID3D11Resource* resource =
-        ZuLoadTexture2DFromFile(path, bindFlags, generateMips, D3D11_USAGE_DEFAULT, 0, 0);
+        ZuLoadTexture2DFromFile(path, bindFlags, generateMips, D3D11_USAGE_DEFAULT, 0, 0, &opaque);
     if (!resource)
         return false;
 
@@ -69,5 +83,6 @@ bool ZuTexture::Load(const std::string& path, bool renderTarget, bool depthStenc
     texture->GetDesc(&Desc);
     resource->Release();
     FilePath = path;
+    Opaque = opaque && ZuTexelsStayAsMade(Desc);
     return true;
 }

@@ -30,6 +30,7 @@
 #include "game/gimmick/C_GimmickManager.h"
 #include "game/player/C_Player.h"
 #include "game/player/C_Sword.h"
+#include "platform/gpu/D3D11TestSeams.h"
 #include "scene/C_GameScene.h"
 #include "scene/C_SceneManager.h"
 #include "tests/bench/FrameTimes.h"
@@ -37,7 +38,6 @@
 #include "tests/support/ScriptedPlay.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <functional>
@@ -119,10 +119,10 @@ std::vector<Part> FrameParts(C_GameScene& game)
 
 double FinishedMs(const std::function<void()>& draw)
 {
-    glFinish();
+    d3d11_test::WaitForGpu();
     const auto start = std::chrono::steady_clock::now();
     draw();
-    glFinish();
+    d3d11_test::WaitForGpu();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

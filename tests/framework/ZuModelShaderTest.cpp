@@ -508,6 +508,30 @@ TEST_F(ZuModelShaderTest, EveryDrawReadsBackAsTheFullShaderDrawsIt)
     AppendQuad(behindVertices, behindFaces, -1.0f, -1.0f, 1.0f, 1.0f);
     const std::unique_ptr<ZuModel> behind =
         shadertest::OneColourModel(behindVertices, behindFaces, {0.2f, 0.6f, 0.9f, 1.0f});
+    // The same quads in opaque vertex colours, with an opaque texture: every
+    // pixel's alpha is 1, so blending and the alpha test can be left out.
+    for (ZuMeshVertex& v : vertices)
+        v.Color |= 0xFF000000u;
+    ZuModel opaqueModel;
+    opaqueModel.Materials.resize(1);
+    opaqueModel.Nodes.resize(1);
+    opaqueModel.Nodes[0].Mesh = MakeMesh(vertices, faces, {{0, 0, static_cast<UINT>(faces.size())}});
+    const auto opaqueMaterial = [&](std::uint8_t cornerAlpha) {
+        ZuMaterial& m = opaqueModel.Materials[0];
+        m = ZuMaterial();
+        m.BaseColor = {0.9f, 0.8f, 1.0f, 1.0f};
+        m.Metallic = 0.3f;
+        m.Roughness = 0.4f;
+        std::vector<std::uint8_t> texels(8 * 8 * 4);
+        for (std::size_t i = 0; i < texels.size(); ++i)
+            texels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 256);
+        texels[3] = cornerAlpha;
+        const D3D11_SUBRESOURCE_DATA data{texels.data(), 8 * 4, 0};
+        m.BaseColorTex = std::make_shared<ZuTexture>();
+        ASSERT_TRUE(m.BaseColorTex->CreateWithSize(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+        ASSERT_EQ(m.BaseColorTex->Opaque, cornerAlpha == 255);
+    };
+    const auto drawOpaqueModel = [&] { Shader().DrawModel(&opaqueModel); };
 
     struct Case {
         const char* name;
@@ -547,6 +571,13 @@ TEST_F(ZuModelShaderTest, EveryDrawReadsBackAsTheFullShaderDrawsIt)
         {"alpha minus infinity", [&] { lights(0); }, drawAlpha(-INFINITY)},
         {"alpha below 0 on a texture outside [0, 1]", [&] { lights(0); Material0().BaseColorTex = FloatTexel(0.5f, 0.5f, 0.5f, -1.0f); }, drawAlpha(-0.5f)},
         {"zero emissive factor on a texture outside [0, 1]", [&] { lights(0); Material0().EmissiveTex = FloatTexel(INFINITY, 1.0f, 1.0f, 1.0f); }, drawOpaque},
+        {"opaque, lit", [&] { lights(2); opaqueMaterial(255); }, drawOpaqueModel},
+        {"opaque, unlit and fogged", [&] { lights(0); opaqueMaterial(255); Shader().CBObject.GetData().g_LightEnable = 0; cbCamera& c = Shaders().CBCamera.GetData(); c.g_DistanceFogEnable = 1; c.g_DistanceFogDensity = 0.00001f; Shaders().CBCamera.Write(); }, drawOpaqueModel},
+        {"opaque, faded", [&] { lights(0); opaqueMaterial(255); }, [&] { Shader().DrawModelAlpha(&opaqueModel, 0.5f); }},
+        {"opaque but for one texel", [&] { lights(0); opaqueMaterial(254); }, drawOpaqueModel},
+        {"opaque under an alpha test above one half", [&] { lights(0); opaqueMaterial(255); Shader().CBObject.GetData().g_AlphaTestThreshold = 0.6f; }, drawOpaqueModel},
+        {"opaque under additive blending", [&] { lights(0); opaqueMaterial(255); SetBlend(ZuBlendMode::Add); }, drawOpaqueModel},
+        {"opaque under blending by one and zero", [&] { lights(0); opaqueMaterial(255); SetBlend(ZuBlendMode::NoBlend); }, drawOpaqueModel},
     };
 
     const auto drawCase = [&](const Case& c, bool variants) {
@@ -556,11 +587,22 @@ TEST_F(ZuModelShaderTest, EveryDrawReadsBackAsTheFullShaderDrawsIt)
         Shader().CBObject.GetData() = cbObject();
         Shaders().CBCamera.GetData().g_DistanceFogEnable = 0;
         Shaders().CBCamera.Write();
+        SetBlend(ZuBlendMode::Alpha);
         c.setUp();
         Clear();
         Shader().UsePixelShaderVariants = variants;
         Shader().Transform = Matrix::Identity;
+        ID3D11BlendState* blendBefore = nullptr;
+        ID3D11BlendState* blendAfter = nullptr;
+        FLOAT factor[4];
+        UINT mask = 0;
+        Context()->OMGetBlendState(&blendBefore, factor, &mask);
         c.draw();
+        Context()->OMGetBlendState(&blendAfter, factor, &mask);
+        EXPECT_EQ(blendAfter, blendBefore) << "the draw leaves the blend state it found";
+        for (ID3D11BlendState* state : {blendBefore, blendAfter})
+            if (state)
+                state->Release();
         Shader().CBObject.GetData() = cbObject();
         Shader().Transform = Matrix::CreateTranslation(0.0f, 0.0f, 0.1f);
         Shader().DrawModel(behind.get());
@@ -568,7 +610,6 @@ TEST_F(ZuModelShaderTest, EveryDrawReadsBackAsTheFullShaderDrawsIt)
         return ReadBack();
     };
 
-    SetBlend(ZuBlendMode::Alpha);
     SamplePoints(); // texels of alpha exactly 0 reach the alpha test
     const int liveBefore = d3d11_test::LiveObjectCount();
     for (const Case& c : cases) {

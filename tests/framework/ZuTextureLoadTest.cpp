@@ -211,3 +211,50 @@ TEST_F(ZuTextureLoadTest, TexelZeroZeroIsDrawnAtTheTopLeft)
     EXPECT_EQ(frame.At(0, 0), (Rgba{40, 40, 90, 255}));
     EXPECT_EQ(frame.Pixels, picture);
 }
+
+// A texture knows once, when it is made, whether every texel's alpha is 255; a
+// texture that could be drawn into, or whose format has no 8-bit alpha, is not
+// taken for opaque.
+TEST_F(ZuTextureLoadTest, OpacityIsFoundFromTheTexelsTheTextureIsMadeWith)
+{
+    std::vector<std::uint8_t> oneTranslucent = kQuad;
+    oneTranslucent[15] = 254;
+    struct Case {
+        const char* name;
+        std::function<bool(ZuTexture&)> make;
+        bool opaque;
+    };
+    const auto given = [](DXGI_FORMAT format, const std::vector<std::uint8_t>& texels, UINT bind) {
+        return [=](ZuTexture& texture) {
+            D3D11_TEXTURE2D_DESC desc{};
+            desc.Width = 2;
+            desc.Height = 2;
+            desc.MipLevels = 1;
+            desc.ArraySize = 1;
+            desc.Format = format;
+            desc.SampleDesc = {1, 0};
+            desc.Usage = D3D11_USAGE_DEFAULT;
+            desc.BindFlags = bind;
+            const D3D11_SUBRESOURCE_DATA data{texels.data(), 8, 0};
+            return texture.Create(desc, &data);
+        };
+    };
+    const Case cases[] = {
+        {"loaded, every alpha 255", [&](ZuTexture& t) { return t.Load(WriteTemp("opaque.png", Png(2, 2, kQuad)), false, false, false); }, true},
+        {"loaded, one alpha 254", [&](ZuTexture& t) { return t.Load(WriteTemp("translucent.png", Png(2, 2, oneTranslucent)), false, false, false); }, false},
+        {"loaded as a render target", [&](ZuTexture& t) { return t.Load(WriteTemp("target.png", Png(2, 2, kQuad)), true, false, false); }, false},
+        {"given RGBA", given(DXGI_FORMAT_R8G8B8A8_UNORM, kQuad, D3D11_BIND_SHADER_RESOURCE), true},
+        {"given BGRA, one alpha 254", given(DXGI_FORMAT_B8G8R8A8_UNORM, oneTranslucent, D3D11_BIND_SHADER_RESOURCE), false},
+        {"given, a render target", given(DXGI_FORMAT_R8G8B8A8_UNORM, kQuad, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET), false},
+        {"given, another format", given(DXGI_FORMAT_R16G16_UNORM, kQuad, D3D11_BIND_SHADER_RESOURCE), false},
+        {"without texels", [](ZuTexture& t) { return t.CreateWithSize(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM, 1, nullptr); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZuTexture texture;
+        ASSERT_TRUE(c.make(texture));
+        EXPECT_EQ(texture.Opaque, c.opaque);
+        texture.Release();
+        EXPECT_FALSE(texture.Opaque);
+    }
+}

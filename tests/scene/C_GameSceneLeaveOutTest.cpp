@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,14 @@ std::vector<std::uint8_t> DrawAndRead(C_GameScene& game, std::uint64_t* draws)
     return ReadBackBuffer().Pixels;
 }
 
+std::size_t DifferingBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    std::size_t differing = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        differing += a[i] != b[i];
+    return differing;
+}
+
 TEST(C_GameSceneLeaveOut, TheFieldReadsBackTheSameWithAndWithoutTheDrawsThatChangeNoPixel)
 {
     const Place places[] = {
@@ -61,17 +70,22 @@ TEST(C_GameSceneLeaveOut, TheFieldReadsBackTheSameWithAndWithoutTheDrawsThatChan
 
         std::uint64_t drawsLeft = 0;
         std::uint64_t drawsAll = 0;
+        std::uint64_t drawsPlain = 0;
         const std::vector<std::uint8_t> left = DrawAndRead(*game, &drawsLeft);
         models.LeaveOutInvisibleDraws = false;
         const std::vector<std::uint8_t> all = DrawAndRead(*game, &drawsAll);
+        // Nor do the shader's variants, the alpha test left out of opaque
+        // draws and blending switched off for them change a byte.
+        models.UsePixelShaderVariants = false;
+        const std::vector<std::uint8_t> plain = DrawAndRead(*game, &drawsPlain);
+        models.UsePixelShaderVariants = true;
         models.LeaveOutInvisibleDraws = true;
 
         ASSERT_FALSE(left.empty());
         EXPECT_LT(drawsLeft, drawsAll) << "nothing was left out";
-        std::size_t differing = all.size() == left.size() ? 0 : all.size();
-        for (std::size_t i = 0; i < all.size() && i < left.size(); ++i)
-            differing += all[i] != left[i];
-        EXPECT_EQ(differing, 0u) << "bytes that differ with the invisible draws left out";
+        EXPECT_EQ(drawsPlain, drawsAll);
+        EXPECT_EQ(DifferingBytes(all, left), 0u) << "bytes that differ with the invisible draws left out";
+        EXPECT_EQ(DifferingBytes(plain, left), 0u) << "bytes that differ from the full shader's plain draws";
     }
 }
 
