@@ -141,7 +141,7 @@ HRESULT Device::CreateSamplerState(const D3D11_SAMPLER_DESC* pSamplerDesc, ID3D1
     glGenSamplers(1, &name);
     ApplySamplerDesc(name, d, Runtime().HasAnisotropy);
     GLuint singleLevelName = 0;
-    if (anisotropic && Runtime().HasAnisotropy) {
+    if (anisotropic && Runtime().HasAnisotropy && SingleLevelAnisotropyIsTrilinear()) {
         glGenSamplers(1, &singleLevelName);
         ApplySamplerDesc(singleLevelName, d, false);
     }

@@ -22,6 +22,9 @@ void CountLiveObject(int delta);
 d3d11_test::Counters& MutableCounters();
 std::uint64_t NextSerial();
 bool ApplyingAllState(); // the context forgets what it applied before every draw and clear
+// Whether anisotropic samplers get a trilinear twin for textures of one mip
+// level: on Mesa's software renderer, unless a test asks otherwise.
+bool SingleLevelAnisotropyIsTrilinear();
 
 // ---- formats ------------------------------------------------------------------
 
@@ -102,6 +105,7 @@ struct GlRuntime {
     GLuint ZeroTextures[3] {}; // 2D, 2D array, cube: what an empty slot samples (transparent black)
     GLuint DefaultSampler = 0; // Direct3D's default sampler, for pixel sampler slot 0 left empty
     bool HasAnisotropy = false;
+    bool SoftwareRenderer = false; // Mesa's llvmpipe or softpipe draws
     GLint ScratchUnit = 0;            // texture unit for uploads, never used by draws
     bool ScissorOn = false;           // GL_SCISSOR_TEST as last set
     const void* StateOwner = nullptr; // the context whose applied-state cache matches GL now
@@ -313,10 +317,10 @@ public:
     const D3D11_SAMPLER_DESC Desc;
     const GLuint Name;
     // An anisotropic sampler's twin without anisotropy, for textures of one mip
-    // level: there the footprint can only spread within the top level, which
-    // Mesa's software renderer walks texel by texel (a frame of the field took
-    // seconds), while it looks all but the same as the linear filter. Zero for a
-    // sampler that is not anisotropic.
+    // level, made only on Mesa's software renderer: there the footprint can only
+    // spread within the top level, which that renderer walks texel by texel (a
+    // frame of the field took seconds). Elsewhere, and for a sampler that is not
+    // anisotropic, zero: the sampler is honoured.
     const GLuint SingleLevelName;
 };
 

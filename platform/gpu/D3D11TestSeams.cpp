@@ -14,12 +14,18 @@ int g_live = 0;
 d3d11_test::Counters g_counters;
 std::uint64_t g_serial = 0;
 bool g_applyAllState = false;
+bool g_anisotropyOnSoftwareRenderer = false;
 
 } // namespace
 
 bool ApplyingAllState()
 {
     return g_applyAllState;
+}
+
+bool SingleLevelAnisotropyIsTrilinear()
+{
+    return Runtime().SoftwareRenderer && !g_anisotropyOnSoftwareRenderer;
 }
 
 bool ConsumeFailure(d3d11_test::Step step)
@@ -77,6 +83,11 @@ const Counters& GetCounters()
 void ApplyAllStateAtEveryCall(bool on)
 {
     d3d11gl::g_applyAllState = on;
+}
+
+void HonourAnisotropyOnSoftwareRenderer(bool on)
+{
+    d3d11gl::g_anisotropyOnSoftwareRenderer = on;
 }
 
 void WaitForGpu()

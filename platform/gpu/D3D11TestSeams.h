@@ -54,6 +54,11 @@ const Counters& GetCounters();
 // cached, skipped GL calls must add up to, and has to read back the same.
 void ApplyAllStateAtEveryCall(bool on);
 
+// While on, samplers made afterwards filter anisotropically on Mesa's software
+// renderer too, as on every other renderer, instead of its trilinear stand-in
+// for textures of one mip level.
+void HonourAnisotropyOnSoftwareRenderer(bool on);
+
 // Waits until every queued draw, clear and copy is done, so that a benchmark can
 // time frames as finished work.
 void WaitForGpu();

@@ -2,6 +2,7 @@
 #include "platform/gpu/D3D11Objects.h"
 
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 
 namespace d3d11gl {
@@ -72,6 +73,9 @@ bool Start(GlRuntime& rt)
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     rt.HasAnisotropy = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    // Mesa names its software renderers in the renderer string.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rt.SoftwareRenderer = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
     GLint units = 0;
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
     rt.ScratchUnit = units - 1;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +205,65 @@ TEST_F(D3D11Sampling, TexCoordZeroZeroIsTheFirstRowsFirstTexel)
     EXPECT_EQ(frame.At(62, 1), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(frame.At(1, 62), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(frame.At(62, 62), (Rgba{255, 255, 255, 255}));
+}
+
+// A texture of one mip level read four texels a pixel across and one down: an
+// anisotropic sampler averages along the long axis, where the linear filter
+// takes one footprint. Mesa's software renderer stands in the linear filter for
+// it, unless told to honour it as every other renderer does.
+TEST_F(D3D11Sampling, AnisotropicFilteringIsHonouredWhereverTheRendererIsNotTheSoftwareOne)
+{
+    constexpr int kTexels = 64;
+    std::vector<std::uint8_t> noise(kTexels * kTexels * 4);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(state >> 24);
+    }
+    const D3D11_SUBRESOURCE_DATA data = {noise.data(), kTexels * 4, 0};
+    ZuTexture texture;
+    ASSERT_TRUE(texture.CreateWithSize(kTexels, kTexels, DXGI_FORMAT_R8G8B8A8_UNORM, 1, &data));
+    Context()->PSSetShaderResources(0, 1, &texture.SRV);
+
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    const auto drawWith = [&](int filter) {
+        ID3D11SamplerState* sampler = d3d.CreateSamplerState(filter, 4, ZuSamplerAddress::Wrap, false);
+        EXPECT_NE(sampler, nullptr);
+        Context()->PSSetSamplers(0, 1, &sampler);
+        if (sampler)
+            sampler->Release();
+        constexpr float kAcross = 4.0f; // texture widths across the target
+        TexturedVertex quad[4] = {{-1, -1, 0, 0, 1}, {-1, 1, 0, 0, 0}, {1, -1, 0, kAcross, 1}, {1, 1, 0, kAcross, 0}};
+        d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, quad, sizeof(TexturedVertex));
+        return ReadBackBuffer();
+    };
+    // How much the red channel varies from pixel to pixel.
+    const auto spread = [](const Image& frame) {
+        double sum = 0.0;
+        double squares = 0.0;
+        for (int y = 0; y < frame.Height; ++y)
+            for (int x = 0; x < frame.Width; ++x) {
+                const double r = frame.At(x, y).r;
+                sum += r;
+                squares += r * r;
+            }
+        const double n = static_cast<double>(frame.Width) * frame.Height;
+        return std::sqrt(squares / n - (sum / n) * (sum / n));
+    };
+
+    const Image linear = drawWith(ZuSamplerFilter::Linear);
+    const Image standIn = drawWith(ZuSamplerFilter::Anisotropic);
+    d3d11_test::HonourAnisotropyOnSoftwareRenderer(true);
+    const Image anisotropic = drawWith(ZuSamplerFilter::Anisotropic);
+    d3d11_test::HonourAnisotropyOnSoftwareRenderer(false);
+
+    EXPECT_EQ(standIn.Pixels, linear.Pixels) << "the software renderer's stand-in is the linear filter";
+    std::size_t differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            differing += !(anisotropic.At(x, y) == linear.At(x, y));
+    EXPECT_GT(differing, static_cast<std::size_t>(kSize * kSize / 2)) << "pixels the anisotropic filter changed";
+    EXPECT_LT(spread(anisotropic), 0.8 * spread(linear)) << "averaged along the long axis, the noise evens out";
 }
 
 TEST_F(D3D11Sampling, AnEmptySlotSamplesTransparentBlack)
