@@ -187,6 +187,9 @@ void SetEngineCreationFails(bool fails);
 // Engines made from now on mix into memory at `sampleRate`, and time moves only
 // through AudioEngine::Render, so what a test hears is exact.
 void SetManualRendering(bool manual, int sampleRate = 48000);
+// Engines made from now on find no sound device, as on a machine without one:
+// they mix silently on the clock.
+void SetDeviceMissing(bool missing);
 } // namespace AudioTest
 
 // The samples of a WAV file, decoded for the mixer: 8- and 16-bit PCM and ADPCM as

@@ -28,6 +28,7 @@ constexpr int kOutputChannels = 2;
 
 bool gEngineCreationFails = false;
 bool gManualRendering = false;
+bool gDeviceMissing = false;
 int gManualSampleRate = 48000;
 
 } // namespace
@@ -43,6 +44,11 @@ void SetManualRendering(bool manual, int sampleRate)
 {
     gManualRendering = manual;
     gManualSampleRate = sampleRate;
+}
+
+void SetDeviceMissing(bool missing)
+{
+    gDeviceMissing = missing;
 }
 
 } // namespace AudioTest
@@ -85,7 +91,7 @@ AudioEngine::AudioEngine(AUDIO_ENGINE_FLAGS, LPCWSTR deviceId, AUDIO_STREAM_CATE
         throw std::runtime_error("audio engine: creation failed");
 
     QuietenSoundLibraries();
-    if (!gManualRendering) {
+    if (!gManualRendering && !gDeviceMissing) {
         const std::string name = deviceId ? WideToUtf8(deviceId) : std::string();
         impl->device = alcOpenDevice(deviceId ? name.c_str() : nullptr);
         if (impl->device) {

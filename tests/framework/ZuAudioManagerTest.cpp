@@ -1,6 +1,7 @@
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuSoundEffect.h"
 #include "framework/ZuSoundInstance.h"
+#include "tests/support/FreshFramework.h"
 #include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,9 @@ protected:
         ASSERT_TRUE(Audio().Init());
         ASSERT_TRUE(Audio().Engine);
     }
-    void TearDown() override
-    {
-        Audio().Release();
-        DirectX::AudioTest::SetManualRendering(false);
-    }
     static void Render(std::size_t frames) { Audio().Engine->Render(frames); }
+
+    FreshFramework fresh; // a default listener before, no engine and no seams after
 };
 
 } // namespace
@@ -147,6 +145,7 @@ TEST_F(ZuAudioManagerTest, ReleaseDropsTheListAndTheEngineAndSilencesWhatIsLeft)
 
 TEST(ZuAudioManager, UpdateBeforeInitAndAfterReleaseDoesNothing)
 {
+    const FreshFramework fresh;
     // An instance without a voice: any update that ran would drop it from the list.
     auto voiceless = std::make_shared<ZuSoundInstance>();
     ZuAudioManager& audio = Audio();
@@ -168,6 +167,7 @@ TEST(ZuAudioManager, UpdateBeforeInitAndAfterReleaseDoesNothing)
 
 TEST(ZuAudioManager, ABrokenSoundSystemLeavesTheGameSilent)
 {
+    const FreshFramework fresh;
     DirectX::AudioTest::SetEngineCreationFails(true);
     ZuAudioManager& audio = Audio();
     EXPECT_TRUE(audio.Init());
@@ -188,7 +188,8 @@ TEST(ZuAudioManager, ABrokenSoundSystemLeavesTheGameSilent)
 
 TEST(ZuAudioManager, WithoutASoundDeviceSoundsStillPlayOutOnTheClock)
 {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1); // before OpenAL Soft first looks
+    const FreshFramework fresh;
+    DirectX::AudioTest::SetDeviceMissing(true);
     ZuAudioManager& audio = Audio();
     ASSERT_TRUE(audio.Init());
     ASSERT_TRUE(audio.Engine);

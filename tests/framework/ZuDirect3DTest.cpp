@@ -165,14 +165,14 @@ TEST(ZuDirect3D, EachReportedStepFailsWithItsTextAndReleasesEverything)
         {Step::CreateTexture2D, 1, u"Zバッファ作成失敗"},              // the one after the back buffer
         {Step::CreateDepthStencilView, 0, u"Zバッファ作成失敗"},
     };
-    ZuWindow window;
-    ASSERT_TRUE(window.Create(32, 32, "GPU test", "GpuTestWindow"));
+    GpuTestWindow window;
+    ASSERT_TRUE(window.Create(32, 32));
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.FailingStep));
         const int liveBefore = d3d11_test::LiveObjectCount();
         d3d11_test::FailStep(c.FailingStep, c.CallsToPass);
         std::string error;
-        EXPECT_FALSE(D3D().Init(window.Hwnd, 32, 32, false, error));
+        EXPECT_FALSE(D3D().Init(window.Hwnd(), 32, 32, false, error));
         d3d11_test::ClearFailures();
         EXPECT_EQ(error, WideToMultiByte(CP_SHIFT_JIS, c.Text));
         ExpectEmpty(D3D());
@@ -180,21 +180,20 @@ TEST(ZuDirect3D, EachReportedStepFailsWithItsTextAndReleasesEverything)
     }
     // And with nothing failing, the same window starts.
     std::string error;
-    EXPECT_TRUE(D3D().Init(window.Hwnd, 32, 32, false, error));
+    EXPECT_TRUE(D3D().Init(window.Hwnd(), 32, 32, false, error));
     EXPECT_EQ(error, "");
     D3D().Release();
-    window.Release();
 }
 
 TEST(ZuDirect3D, LaterStepsReportNothing)
 {
     // A default state the device refuses is left unbound; Init still succeeds.
-    ZuWindow window;
-    ASSERT_TRUE(window.Create(32, 32, "GPU test", "GpuTestWindow"));
+    GpuTestWindow window;
+    ASSERT_TRUE(window.Create(32, 32));
     d3d11_test::FailStep(Step::CreateBlendState);
     d3d11_test::FailStep(Step::CreateBuffer, 3); // pool buffer 3
     std::string error;
-    ASSERT_TRUE(D3D().Init(window.Hwnd, 32, 32, false, error));
+    ASSERT_TRUE(D3D().Init(window.Hwnd(), 32, 32, false, error));
     d3d11_test::ClearFailures();
     ID3D11BlendState* blend = reinterpret_cast<ID3D11BlendState*>(1);
     D3D().DeviceContext->OMGetBlendState(&blend, nullptr, nullptr);
@@ -202,7 +201,6 @@ TEST(ZuDirect3D, LaterStepsReportNothing)
     EXPECT_EQ(D3D().TempVertexBuffers[3].Buffer, nullptr);
     EXPECT_NE(D3D().TempVertexBuffers[4].Buffer, nullptr);
     D3D().Release();
-    window.Release();
 }
 
 TEST(ZuDirect3D, ReleaseRepeatsHarmlesslyAndLeavesSharedTexturesAlive)

@@ -11,6 +11,7 @@
 #include "framework/ZuTexture.h"
 #include "platform/gpu/D3D11TestSeams.h"
 #include "platform/math/SimpleMath.h"
+#include "tests/support/FreshFramework.h"
 #include "tests/support/GpuTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,13 +109,8 @@ protected:
         ASSERT_TRUE(gpu->Started());
         this->width = width;
         this->height = height;
-        // The shared blocks' copies outlive a release: each test starts from the defaults.
-        ZuShaderManager& shaders = ZuShaderManager::GetInstance();
-        shaders.CBCamera.Data = cbCamera();
-        shaders.CBLight.Data = cbLight();
-        shaders.ModelShader.CBObject.Data = cbObject();
-        shaders.ModelShader.Transform = DirectX::SimpleMath::Matrix();
-        shaders.Init();
+        // The session has put the shared blocks' copies back to their defaults.
+        ZuShaderManager::GetInstance().Init();
         Clear();
     }
 
@@ -208,6 +204,7 @@ protected:
 
     Pixel Centre() { return At(ReadBack(), width / 2, height / 2); }
 
+    FreshFramework fresh; // what earlier tests set or fed is gone before the session starts
     std::unique_ptr<GpuSession> gpu;
     int width = 0;
     int height = 0;

@@ -1,6 +1,7 @@
 #include "framework/ZuAudioManager.h"
 #include "framework/ZuSoundEffect.h"
 #include "framework/ZuSoundInstance.h"
+#include "tests/support/FreshFramework.h"
 #include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,11 @@ protected:
         Audio().Init();
         ASSERT_TRUE(Audio().Engine);
     }
-    void TearDown() override
-    {
-        Audio().Release();
-        DirectX::AudioTest::SetManualRendering(false);
-    }
     static std::vector<float> Render(std::size_t frames) { return Audio().Engine->Render(frames); }
     // How loud the mix is over the next 0.1 s.
     static double Heard() { return Measure(Render(4800)).Both(); }
+
+    FreshFramework fresh; // a default listener before, no engine and no seams after
 };
 
 } // namespace

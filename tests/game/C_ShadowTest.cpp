@@ -4,6 +4,7 @@
 #include "game/MovementHelpers.h"
 
 #include "tests/framework/ZuShaderTestSupport.h"
+#include "tests/support/FreshFramework.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ void ExpectMatrixNear(const Matrix& actual, const Matrix& expected)
 // Missing files: the shadows still get their three models, empty ones.
 TEST(C_Shadow, EveryShadowSharesTheThreeCachedModelsAndStartsAtTheOrigin)
 {
+    const FreshFramework fresh; // the cache holds only what this test loads
     ZuModelCache& cache = ZuModelCache::GetInstance();
     for (int kind : {ShadowKind::Player, ShadowKind::Slime, ShadowKind::Boar}) {
         SCOPED_TRACE(kind);

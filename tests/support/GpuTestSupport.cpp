@@ -1,29 +1,43 @@
 #include "tests/support/GpuTestSupport.h"
 
+#include "tests/support/FreshFramework.h"
+#include "tests/support/PlatformSeams.h"
+
 #include "platform/gpu/D3D11TestSeams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+GpuTestWindow::~GpuTestWindow()
+{
+    window_.Release();
+    UnregisterClassW(u"GpuTestWindow", GetModuleHandleW(nullptr));
+    DrainMessagesForTest(); // the quit message the window posted as it went
+}
+
+bool GpuTestWindow::Create(int width, int height)
+{
+    return window_.Create(width, height, "GPU test", "GpuTestWindow");
+}
+
 GpuSession::GpuSession(int width, int height)
 {
-    if (!window_.Create(width, height, "GPU test", "GpuTestWindow")) {
+    ResetGpuSingletons();
+    if (!window_.Create(width, height)) {
         ADD_FAILURE() << "no window for the GPU session";
         return;
     }
     std::string error;
-    started_ = ZuDirect3D::GetInstance().Init(window_.Hwnd, width, height, false, error);
+    started_ = ZuDirect3D::GetInstance().Init(window_.Hwnd(), width, height, false, error);
     if (!started_)
         ADD_FAILURE() << "ZuDirect3D::Init failed";
 }
 
 GpuSession::~GpuSession()
 {
+    ResetGpuSingletons();
     ZuDirect3D::GetInstance().Release();
-    window_.Release();
-    // So that a later session in the same program can register the class again.
-    UnregisterClassW(u"GpuTestWindow", GetModuleHandleW(nullptr));
 }
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c)

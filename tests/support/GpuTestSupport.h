@@ -20,8 +20,26 @@
 #include <ostream>
 #include <vector>
 
-// ZuDirect3D started on a hidden window of the given client size; the destructor
-// releases ZuDirect3D and the window.
+// A hidden window of the GPU tests' own class. The class goes with the window,
+// so that a later window in the same program can register it again.
+class GpuTestWindow {
+public:
+    GpuTestWindow() = default;
+    ~GpuTestWindow();
+    GpuTestWindow(const GpuTestWindow&) = delete;
+    GpuTestWindow& operator=(const GpuTestWindow&) = delete;
+
+    bool Create(int width, int height);
+    HWND Hwnd() const { return window_.Hwnd; }
+
+private:
+    ZuWindow window_;
+};
+
+// ZuDirect3D started on a hidden window of the given client size, with the
+// caches and the shader manager as a fresh program has them (ResetGpuSingletons);
+// the destructor empties those again, so nothing made on the device outlives it,
+// and releases ZuDirect3D and the window.
 class GpuSession {
 public:
     explicit GpuSession(int width = 64, int height = 64);
@@ -30,10 +48,10 @@ public:
     GpuSession& operator=(const GpuSession&) = delete;
 
     bool Started() const { return started_; }
-    HWND Window() const { return window_.Hwnd; }
+    HWND Window() const { return window_.Hwnd(); }
 
 private:
-    ZuWindow window_;
+    GpuTestWindow window_;
     bool started_ = false;
 };
 

@@ -3,11 +3,21 @@
 
 #include "platform/os/Win32.h"
 
-// Held by a test (or its fixture) that uses the seams: when it goes, input comes
-// from the devices again, the clock runs, boxes show, windows can be made, and the
-// window frame is the system's, so the next test in the same program starts clean.
+// Drops what is left in the message queue: a quit message (a destroyed game
+// window posts one) or input left over from an earlier test.
+inline void DrainMessagesForTest()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+// Held by a test (or its fixture) that uses the seams: it starts with an empty
+// message queue, and when it goes, input comes from the devices again, the clock
+// runs, boxes show, windows can be made, and the window frame is the system's, so
+// the next test in the same program starts clean.
 struct PlatformSeamsGuard {
-    PlatformSeamsGuard() = default;
+    PlatformSeamsGuard() { DrainMessagesForTest(); }
     PlatformSeamsGuard(const PlatformSeamsGuard&) = delete;
     PlatformSeamsGuard& operator=(const PlatformSeamsGuard&) = delete;
     ~PlatformSeamsGuard()
@@ -17,8 +27,6 @@ struct PlatformSeamsGuard {
         CaptureMessageBoxesForTest(false);
         FailWindowCreationForTest(false);
         UseSystemWindowFrameForTest();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        } // a quit message or input left over from the test
+        DrainMessagesForTest();
     }
 };

@@ -13,6 +13,7 @@
 #include "game/field/C_Wall.h"
 #include "game/MovementHelpers.h"
 #include "game/RayTests.h"
+#include "tests/support/FreshFramework.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,7 @@ TEST(MapPieces, ReleasedPiecesHoldNoModelAndStillDraw)
 // 118 fences, 31 boxes, 8 panels and the boxes of the 5 steps hold 14 models.
 TEST(MapPieces, PiecesOfOneFamilyShareTheSameCachedModels)
 {
+    const FreshFramework fresh; // the cache holds only what this test loads
     const Vector3 at(0, 0, 0);
     const float yaw = 0.0f;
     const C_Fence two(at, yaw, FenceKind::TwoFence);

@@ -342,8 +342,9 @@ TEST(AudioEngine, PlaysOnTheNullDevice)
 
 TEST(AudioEngine, WithoutADeviceMixesSilentlyOnTheClock)
 {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1); // before OpenAL Soft first looks
-    AudioEngine engine;
+    // OpenAL Soft reads its list of drivers once a process, so the missing device
+    // is asked for by name, which holds in any order of the tests.
+    AudioEngine engine(AudioEngine_Default, u"no such device");
     EXPECT_FALSE(engine.IsAudioDevicePresent());
     EXPECT_FALSE(engine.IsCriticalError());
     EXPECT_TRUE(engine.Render(16).empty());
