@@ -1,8 +1,11 @@
 // The factory and the swap chain. Buffer 0 is an ordinary texture (render target,
 // and shader resource when asked), so the frame is drawn exactly as any other
 // target; Present copies it into the window, flipping it to GL's bottom-up rows
-// with one unscaled blit, and swaps. From its creation the swap chain keeps the
-// shared GL context current on its window, so no frame changes drawable.
+// with one blit (unscaled while the window has the buffer's size), and swaps. From
+// its creation the swap chain keeps the shared GL context current on its window,
+// so no frame changes drawable. The window association is left as it is made by
+// default: Alt+Enter switches the window to full screen, where the picture keeps
+// its shape between black bars.
 #include "platform/gpu/D3D11Objects.h"
 
 namespace d3d11gl {
@@ -16,6 +19,8 @@ public:
         : desc_(desc), window_(desc.OutputWindow->sdl), device_(device), buffer_(buffer)
     {
         device_->AddRef();
+        AssociateSwapChainWindow(desc_.OutputWindow, static_cast<int>(desc_.BufferDesc.Width),
+                                 static_cast<int>(desc_.BufferDesc.Height));
         // Present reads the buffer through a framebuffer of its own, set up once.
         glGenFramebuffers(1, &readFbo_);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
@@ -27,6 +32,7 @@ public:
     ~SwapChain() override
     {
         glDeleteFramebuffers(1, &readFbo_);
+        AssociateSwapChainWindow(desc_.OutputWindow, 0, 0); // nothing for a window that is gone
         // The window may be gone already (the window layer then moved the context).
         if (Runtime().Drawable == window_)
             MakeCurrentOn(nullptr);
@@ -51,8 +57,15 @@ public:
             glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                          width == w && height == h ? GL_NEAREST : GL_LINEAR);
+        const PictureRect fit = FitPicture(w, h, width, height);
+        if (fit.width != width || fit.height != height) {
+            const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            glClearBufferfv(GL_COLOR, 0, black);
+        }
+        // GL's rows count from the bottom: the picture's top row goes to the top of the fit.
+        const GLint top = height - fit.y;
+        glBlitFramebuffer(0, 0, w, h, fit.x, top, fit.x + fit.width, top - fit.height, GL_COLOR_BUFFER_BIT,
+                          fit.width == w && fit.height == h ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.DrawFbo);
         if (rt.ScissorOn)

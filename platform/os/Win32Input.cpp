@@ -156,7 +156,7 @@ BOOL GetCursorPos(POINT* point)
     int x = 0, y = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_GetGlobalMouseState(&x, &y);
-    *point = POINT{x, y};
+    *point = ProgramFromRealScreen(POINT{x, y});
     return TRUE;
 }
 
@@ -166,7 +166,10 @@ BOOL SetCursorPos(int x, int y)
         g_script.cursor = POINT{x, y};
         return TRUE;
     }
-    return (EnsureSdlVideo() && SDL_WarpMouseGlobal(x, y) == 0) ? TRUE : FALSE;
+    if (!EnsureSdlVideo())
+        return FALSE;
+    const POINT real = RealFromProgramScreen(POINT{x, y});
+    return SDL_WarpMouseGlobal(real.x, real.y) == 0 ? TRUE : FALSE;
 }
 
 int ShowCursor(BOOL show)

@@ -19,12 +19,28 @@ struct Window : HWND__ {
     WideString className;
     std::map<WideString, HANDLE> properties;
     bool destroying = false; // inside DestroyWindow, so the window cannot be destroyed twice
+    // The swap chain's buffer size while one presents here; Alt+Enter switches only then.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    // While full screen: the client area as it was in the window, which the
+    // program's screen positions keep referring to.
+    bool fullScreen = false;
+    SDL_Rect windowedClient{};
 };
 
 // The live window behind a handle; null for a handle that is not (or no longer) a window.
 Window* FindWindow(HWND handle);
 Window* FindWindowBySdlId(Uint32 windowId);
 Window* FocusedWindow();
+
+// Switches a window with a swap chain between the window and full screen.
+void SwitchFullScreen(Window* window);
+
+// Screen positions as the program sees them: while a window is full screen its
+// client area stays, for the program, where and as large as it was in the window,
+// and the pointer's real positions over the picture map onto it.
+POINT ProgramFromRealScreen(POINT real);
+POINT RealFromProgramScreen(POINT program);
 
 // Drops the queued messages of a window that is being destroyed.
 void DiscardQueuedMessagesFor(HWND window);

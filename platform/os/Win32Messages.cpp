@@ -58,9 +58,16 @@ void PumpSdlEvents()
             const int virtualKey = VirtualKeyFromScancode(event.key.keysym.scancode);
             if (virtualKey == 0)
                 break;
+            Window* window = FindWindowBySdlId(event.key.windowID);
+            // Alt+Enter belongs to the swap chain of the window, not to the program.
+            if (window && window->pictureWidth > 0 && down && event.key.repeat == 0 && virtualKey == VK_RETURN &&
+                (event.key.keysym.mod & KMOD_ALT)) {
+                SwitchFullScreen(window);
+                break;
+            }
             if (down && event.key.repeat == 0)
                 NotePress(virtualKey);
-            if (Window* window = FindWindowBySdlId(event.key.windowID))
+            if (window)
                 Enqueue(window, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
                         KeyParam(down, event.key.repeat != 0));
             break;

@@ -93,6 +93,82 @@ Window* FocusedWindow()
     return nullptr;
 }
 
+namespace {
+
+Window* FullScreenWindow()
+{
+    for (const std::unique_ptr<Window>& w : g_windows)
+        if (w->fullScreen)
+            return w.get();
+    return nullptr;
+}
+
+// Where the picture of a full-screen window lies on the real screen.
+SDL_Rect RealPicture(const Window& window)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window.sdl, &x, &y);
+    SDL_GetWindowSize(window.sdl, &width, &height);
+    // The swap chain's picture keeps its shape; the bars around it are no client area.
+    const PictureRect fit = FitPicture(window.pictureWidth, window.pictureHeight, width, height);
+    return SDL_Rect{x + fit.x, y + fit.y, std::max(1, fit.width), std::max(1, fit.height)};
+}
+
+} // namespace
+
+void SwitchFullScreen(Window* window)
+{
+    // The pointer stays over the same spot of the picture, so the mouse-look sees no jump.
+    int pointerX = 0, pointerY = 0;
+    SDL_GetGlobalMouseState(&pointerX, &pointerY);
+    const POINT program = ProgramFromRealScreen(POINT{pointerX, pointerY});
+    if (!window->fullScreen) {
+        SDL_Rect& client = window->windowedClient;
+        SDL_GetWindowPosition(window->sdl, &client.x, &client.y);
+        SDL_GetWindowSize(window->sdl, &client.w, &client.h);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window->sdl)), &screen) != 0)
+            return;
+        // A borderless window over the whole display: it needs no window manager's
+        // help, which a desktop's full-screen request would.
+        SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+        SDL_SetWindowSize(window->sdl, screen.w, screen.h);
+        SDL_SetWindowPosition(window->sdl, screen.x, screen.y);
+        SDL_RaiseWindow(window->sdl);
+        window->fullScreen = true;
+    } else {
+        const SDL_Rect& client = window->windowedClient;
+        SDL_SetWindowSize(window->sdl, client.w, client.h);
+        SDL_SetWindowPosition(window->sdl, client.x, client.y);
+        SDL_SetWindowBordered(window->sdl, (window->style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+        window->fullScreen = false;
+    }
+    const POINT real = RealFromProgramScreen(program);
+    SDL_WarpMouseGlobal(real.x, real.y);
+}
+
+POINT ProgramFromRealScreen(POINT real)
+{
+    const Window* window = FullScreenWindow();
+    if (!window)
+        return real;
+    const SDL_Rect picture = RealPicture(*window);
+    const SDL_Rect& client = window->windowedClient;
+    return POINT{client.x + (real.x - picture.x) * client.w / picture.w,
+                 client.y + (real.y - picture.y) * client.h / picture.h};
+}
+
+POINT RealFromProgramScreen(POINT program)
+{
+    const Window* window = FullScreenWindow();
+    if (!window)
+        return program;
+    const SDL_Rect picture = RealPicture(*window);
+    const SDL_Rect& client = window->windowedClient;
+    return POINT{picture.x + (program.x - client.x) * picture.w / std::max(1, client.w),
+                 picture.y + (program.y - client.y) * picture.h / std::max(1, client.h)};
+}
+
 bool EnsureSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -299,8 +375,9 @@ BOOL GetClientRect(HWND handle, RECT* rect)
     const Window* window = FindWindow(handle);
     if (!window || !rect)
         return FALSE;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window->sdl, &width, &height);
+    int width = window->windowedClient.w, height = window->windowedClient.h;
+    if (!window->fullScreen)
+        SDL_GetWindowSize(window->sdl, &width, &height);
     *rect = RECT{0, 0, width, height};
     return TRUE;
 }
@@ -344,11 +421,35 @@ BOOL ClientToScreen(HWND handle, POINT* point)
     const Window* window = FindWindow(handle);
     if (!window || !point)
         return FALSE;
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window->sdl, &x, &y);
+    int x = window->windowedClient.x, y = window->windowedClient.y;
+    if (!window->fullScreen)
+        SDL_GetWindowPosition(window->sdl, &x, &y);
     point->x += x;
     point->y += y;
     return TRUE;
+}
+
+void AssociateSwapChainWindow(HWND handle, int bufferWidth, int bufferHeight)
+{
+    if (Window* window = FindWindow(handle)) {
+        window->pictureWidth = bufferWidth;
+        window->pictureHeight = bufferHeight;
+    }
+}
+
+PictureRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return PictureRect{0, 0, areaWidth, areaHeight};
+    // Integer cross-multiplication: the side that limits is exact, with no rounding of a scale.
+    PictureRect fit{0, 0, areaWidth, areaHeight};
+    if (static_cast<long long>(areaWidth) * pictureHeight > static_cast<long long>(areaHeight) * pictureWidth)
+        fit.width = static_cast<int>(static_cast<long long>(areaHeight) * pictureWidth / pictureHeight);
+    else
+        fit.height = static_cast<int>(static_cast<long long>(areaWidth) * pictureHeight / pictureWidth);
+    fit.x = (areaWidth - fit.width) / 2;
+    fit.y = (areaHeight - fit.height) / 2;
+    return fit;
 }
 
 void FailWindowCreationForTest(bool fail)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -280,6 +281,35 @@ TEST(Win32SystemObjects, OnlyWhatTheGameAsksForExists)
     EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)), nullptr);
     EXPECT_NE(GetStockObject(WHITE_BRUSH), nullptr);
     EXPECT_EQ(GetStockObject(-1), nullptr);
+}
+
+// Full screen keeps the swap chain's picture in its shape, centred between bars.
+TEST(Win32FullScreen, APictureFillsWhatItsShapeAllowsCentred)
+{
+    struct Case {
+        int areaWidth, areaHeight;
+        PictureRect expected;
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},    // the window itself
+        {1920, 1080, {0, 0, 1920, 1080}},  // the same shape, larger
+        {1920, 1200, {0, 60, 1920, 1080}}, // 16:10: bars above and below
+        {1024, 768, {0, 96, 1024, 576}},   // 4:3
+        {2560, 1080, {320, 0, 1920, 1080}}, // 21:9: bars left and right
+        {1281, 720, {0, 0, 1280, 720}},    // one column over: rounds down, centred
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.areaWidth) + "x" + std::to_string(c.areaHeight));
+        const PictureRect fit = FitPicture(1280, 720, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(fit.x, c.expected.x);
+        EXPECT_EQ(fit.y, c.expected.y);
+        EXPECT_EQ(fit.width, c.expected.width);
+        EXPECT_EQ(fit.height, c.expected.height);
+    }
+    // No picture yet: the whole area.
+    const PictureRect whole = FitPicture(0, 0, 800, 600);
+    EXPECT_EQ(whole.width, 800);
+    EXPECT_EQ(whole.height, 600);
 }
 
 TEST(Win32Input, ScriptedKeysSetBit15WhileHeld)
