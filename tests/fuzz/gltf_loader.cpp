@@ -1,13 +1,16 @@
 // Arbitrary bytes through the glTF loader, once as a text file and once as a
 // binary one. The loader only takes paths, so each input is written to a
 // private scratch folder first; images and buffers the input names resolve there.
+// The folder goes when the process ends.
 #include "framework/ZuGLTFModel.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -22,6 +25,12 @@ void Load(const std::string& path, const std::uint8_t* data, std::size_t size)
     ZuLoadGLTFModel(path);
 }
 
+void RemoveFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -29,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     char folder[] = "/tmp/fuzz_gltf_loader.XXXXXX";
     if (!mkdtemp(folder)) std::abort();
     g_folder = folder;
+    // libFuzzer ends a bounded run, and each job of a forked one, with exit().
+    if (std::atexit(RemoveFolder) != 0) std::abort();
     // The loader reports on standard output; libFuzzer's own lines go to stderr.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     return 0;
