@@ -2,6 +2,8 @@
 
 #include "enemy/boar/C_Boss.h"
 #include "enemy/boar/C_BossAttackState.h"
+#include "enemy/slime/C_Slime.h"
+#include "enemy/slime/C_SlimeManager.h"
 #include "game/camera/C_Camera.h"
 #include "game/gimmick/C_Box.h"
 #include "game/gimmick/C_Bridge.h"
@@ -52,10 +54,23 @@ constexpr int LureAngleSteps = 36;
 constexpr float ChargeAcrossRock = 7.0f;
 constexpr float MetBeforeThePlayer = 12.0f;
 constexpr float PlayerReach = 8.0f;
+// Where a charge that meets no rock stops: the boss area's walls, as the boar's
+// nose meets them.
+constexpr float ChargeWest = -166.0f, ChargeEast = -37.0f, ChargeSouth = 280.5f, ChargeNorth = 374.0f;
+// Places a charge is drawn to: on a grid this fine, this far from the boar at
+// least; the boar moved this far makes a new plan.
+constexpr float DrawGridStep = 5.0f;
+constexpr float DrawDistance = 30.0f;
+constexpr float ReplanDistance = 3.0f;
+// How far a dodge steps aside from a charge that would meet the player.
+constexpr float DodgeLength = 12.0f;
 // The boss area the player keeps to: the summit but the high ground.
 constexpr float SummitWest = -160.0f, SummitEast = -38.0f, SummitSouth = 282.0f, SummitNorth = 378.0f;
 constexpr float HighGroundWest = -57.0f, HighGroundSouth = 276.0f, HighGroundNorth = 314.0f;
-const Vector3 SummitMiddle(-100.0f, 0.0f, 335.0f);
+// The slimes take one hit point a lunge, one lunge in 110 frames each: 100
+// hit points to two slimes take about 5,500 frames.
+constexpr int SlimeDefeatFrames = 15000;
+constexpr float LungeReach = 5.0f;
 const Vector3 SummitCorners[] = {{-130.0f, 0.0f, 295.0f}, {-130.0f, 0.0f, 365.0f}, {-65.0f, 0.0f, 365.0f},
                                  {-100.0f, 0.0f, 335.0f}};
 
@@ -78,6 +93,19 @@ bool OnTheSummit(const Vector3& at)
 {
     const bool highGround = at.x > HighGroundWest && at.z > HighGroundSouth && at.z < HighGroundNorth;
     return at.x > SummitWest && at.x < SummitEast && at.z > SummitSouth && at.z < SummitNorth && !highGround;
+}
+
+// How much room a dodge to `at` leaves: its distance to the nearest rock's
+// circle and to the boss area's edges (below 0 outside the area or in a rock).
+float DodgeRoom(const Vector3& at, const std::vector<C_Rock*>& rocks)
+{
+    float room = std::fmin(std::fmin(at.x - SummitWest, SummitEast - at.x),
+                           std::fmin(at.z - SummitSouth, SummitNorth - at.z));
+    if (at.x > HighGroundWest && at.z > HighGroundSouth && at.z < HighGroundNorth)
+        room = std::fmin(room, -(at.x - HighGroundWest));
+    for (const C_Rock* rock : rocks)
+        room = std::fmin(room, (Flat(rock->World.Translation()) - at).Length() - RockRadius);
+    return room;
 }
 
 // Whether the player would stand inside a rock's circle there.
@@ -280,6 +308,66 @@ bool LurePoint(const Vector3& boar, const C_Rock& target, const std::vector<C_Ro
     return bestDistance != std::numeric_limits<float>::infinity();
 }
 
+// Where a charge from `boar` toward `toward` stops: at the first rock it meets,
+// or else at the boss area's walls.
+Vector3 ChargeEnd(const Vector3& boar, const Vector3& toward, const std::vector<C_Rock*>& rocks)
+{
+    Vector3 way = toward - boar;
+    way.Normalize();
+    float run = std::numeric_limits<float>::infinity();
+    if (way.x != 0.0f)
+        run = std::fmin(run, ((way.x > 0.0f ? ChargeEast : ChargeWest) - boar.x) / way.x);
+    if (way.z != 0.0f)
+        run = std::fmin(run, ((way.z > 0.0f ? ChargeNorth : ChargeSouth) - boar.z) / way.z);
+    for (const C_Rock* rock : rocks) {
+        const Vector3 to = Flat(rock->World.Translation()) - boar;
+        const float along = to.Dot(way);
+        const float across = (to - way * along).Length();
+        if (along > 0.0f && across < RockRadius)
+            run = std::fmin(run, along - std::sqrt(RockRadius * RockRadius - across * across));
+    }
+    return boar + way * std::fmax(run, 0.0f);
+}
+
+// A place to draw the boar's charge to, so that from where the charge stops a
+// line runs through a rock that `lureable` accepts: the nearest to `player` of
+// those with room to dodge, or else the summit's corner farthest from the boar.
+template <typename Lureable>
+Vector3 DrawPoint(const Vector3& boar, const std::vector<C_Rock*>& rocks, const Vector3& player,
+                  const Lureable& lureable)
+{
+    Vector3 best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (float x = SummitWest + DrawGridStep; x < SummitEast; x += DrawGridStep) {
+        for (float z = SummitSouth + DrawGridStep; z < SummitNorth; z += DrawGridStep) {
+            const Vector3 at(x, 0.0f, z);
+            const float distance = (at - player).Length();
+            if (distance >= bestDistance || !OnTheSummit(at) || (at - boar).Length() < DrawDistance ||
+                DodgeRoom(at, rocks) < DodgeLength / 2.0f)
+                continue;
+            const Vector3 end = ChargeEnd(boar, at, rocks);
+            if ((end - boar).Length() < DrawDistance / 2.0f)
+                continue;
+            for (const C_Rock* rock : rocks) {
+                Vector3 lure;
+                if (lureable(*rock) && LurePoint(end, *rock, rocks, at, &lure)) {
+                    bestDistance = distance;
+                    best = at;
+                    break;
+                }
+            }
+        }
+    }
+    if (bestDistance != std::numeric_limits<float>::infinity())
+        return best;
+    const Vector3* far = &SummitCorners[0];
+    for (const Vector3& corner : SummitCorners) {
+        if ((corner - boar).Length() > (*far - boar).Length())
+            far = &corner;
+    }
+    return *far;
+}
+
 } // namespace
 
 void FieldRoute::FightFrame()
@@ -291,26 +379,36 @@ void FieldRoute::FightFrame()
     const Vector3 player = Flat(game.Player->Position);
 
     const auto* attack = dynamic_cast<const C_BossAttackState*>(boss.State);
+    if (!attack || !attack->Charging)
+        dodging_ = false;
     if (attack && attack->Charging) {
         // It runs straight on: stand if a rock takes the charge, else step aside.
         Vector3 facing = Flat(boss.World.Backward());
         facing.Normalize();
         if (ChargeMeetsARockFirst(boar, facing, rocks, player)) {
             pilot_.StepToward(boar, false);
-        } else {
-            Vector3 aside(facing.z, 0.0f, -facing.x);
-            if (aside.Dot(SummitMiddle - player) < 0.0f)
-                aside = -aside;
-            pilot_.StepToward(player + aside * 10.0f);
+            return;
         }
+        // Out of its way, to one side for the whole charge: a side chosen
+        // afresh each frame would swing to and fro when both are as good.
+        if (!dodging_) {
+            dodge_ = Vector3(facing.z, 0.0f, -facing.x);
+            if (DodgeRoom(player - dodge_ * DodgeLength, rocks) > DodgeRoom(player + dodge_ * DodgeLength, rocks))
+                dodge_ = -dodge_;
+            dodging_ = true;
+        }
+        pilot_.StepToward(player + dodge_ * DodgeLength);
         return;
     }
+    auto lureable = [&](const C_Rock& rock) {
+        return boss.HitPoints > RockBreakingHitPoints || IsPocketRock(rock);
+    };
     // The nearest place to stand, over every rock the boar can be lured into:
     // once it breaks rocks, only those of the pocket.
     Vector3 stand;
     float nearest = std::numeric_limits<float>::infinity();
     for (const C_Rock* rock : rocks) {
-        if (boss.HitPoints <= RockBreakingHitPoints && !IsPocketRock(*rock))
+        if (!lureable(*rock))
             continue;
         Vector3 at;
         if (LurePoint(boar, *rock, rocks, player, &at) && (at - player).Length() < nearest) {
@@ -319,14 +417,16 @@ void FieldRoute::FightFrame()
         }
     }
     if (nearest == std::numeric_limits<float>::infinity()) {
-        // No line through a rock from where it stands: draw its charge across the
-        // summit, to the corner farthest from it, to move it.
-        const Vector3* far = &SummitCorners[0];
-        for (const Vector3& corner : SummitCorners) {
-            if ((corner - boar).Length() > (*far - boar).Length())
-                far = &corner;
+        // No line through a rock from where it stands: draw a charge that leaves
+        // it where there is one. The plan holds while the boar stays put.
+        if (!planned_ || (boar - plannedFrom_).Length() > ReplanDistance || rocks.size() != plannedRocks_) {
+            planned_ = true;
+            plannedFrom_ = boar;
+            plannedRocks_ = rocks.size();
+            plannedStand_ = DrawPoint(boar, rocks, player, lureable);
         }
-        pilot_.StepToward(*far, pilot_.FlatDistance(*far) > WaypointReach);
+        const Vector3 goal = plannedStand_;
+        pilot_.StepToward(goal, pilot_.FlatDistance(goal) > WaypointReach);
         return;
     }
     if (attack || (stand - boar).Length() <= LureDistance || (player - boar).Length() <= LureDistance) {
@@ -388,6 +488,35 @@ bool FieldRoute::CutTheRopeAndWalkOntoTheBridge()
         pilot_.StepToward({90.0f, 0.0f, 302.0f});
     pilot_.Stop();
     return game.Player->ClearWalk;
+}
+
+bool FieldRoute::LetTheSlimesWin()
+{
+    const C_GameScene& game = pilot_.Game();
+    // Where slimes 2 and 3 start, side by side: two lunging slimes hit twice as often.
+    if (!WalkThrough({{20.0f, 0.0f, 260.0f}, {0.0f, 0.0f, 290.0f}}))
+        return false;
+    for (int frame = 0; frame < SlimeDefeatFrames; ++frame) {
+        if (game.Player->HitPoints <= 0) {
+            pilot_.Stop();
+            return true;
+        }
+        const C_Slime* nearest = nullptr;
+        for (const C_Slime* slime : game.SlimeManager->Slimes) {
+            if (slime && slime->HitPoints > 0 &&
+                (!nearest || pilot_.FlatDistance(slime->World.Translation()) <
+                                 pilot_.FlatDistance(nearest->World.Translation())))
+                nearest = slime;
+        }
+        if (!nearest)
+            break;
+        // A lunge reaches a player within about 4 of the slime's front; each hit
+        // knocks the player one back.
+        const Vector3 at = nearest->World.Translation();
+        pilot_.StepToward(at, pilot_.FlatDistance(at) > LungeReach);
+    }
+    pilot_.Stop();
+    return false;
 }
 
 bool FieldRoute::FinishTheClearSequence()

@@ -35,6 +35,11 @@ public:
     // castle and the fade to a new title.
     bool FinishTheClearSequence();
 
+    // From the upper ground: to the two slimes at its north end, then standing
+    // in their lunges, stepping back in after each knockback and never swinging,
+    // until the player has no hit points left.
+    bool LetTheSlimesWin();
+
     std::string Where() const;
     Autopilot& Pilot() { return pilot_; }
 
@@ -51,4 +56,13 @@ private:
 
     ScriptedPlay& play_;
     Autopilot pilot_;
+    // The side a running charge is dodged to, kept until the charge ends.
+    bool dodging_ = false;
+    DirectX::SimpleMath::Vector3 dodge_;
+    // Where the player draws the boar's charge to when no line from it runs
+    // through a rock, planned for the boar at `plannedFrom_` and that many rocks.
+    bool planned_ = false;
+    DirectX::SimpleMath::Vector3 plannedFrom_;
+    std::size_t plannedRocks_ = 0;
+    DirectX::SimpleMath::Vector3 plannedStand_;
 };

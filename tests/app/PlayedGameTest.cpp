@@ -52,6 +52,8 @@ const Vector3 OnTheSummit(-60.0f, 88.0f, 345.0f);
 // Rocks 7 and 8, which close the pole's pocket toward the summit, as indices of
 // the gimmick manager's rocks.
 constexpr std::size_t PocketRocks[] = {6, 7};
+// The game-over fade's frames, from its start to the title's request.
+constexpr int GameOverFadeFrames = 1101;
 // The field music fades out within 30 frames of the summit.
 constexpr int MusicSwapFrames = 40;
 
@@ -273,13 +275,16 @@ TEST(GameFromASetUpState, TheRopeCutLowersTheBridgeAndWalkingOntoItClearsTheGame
     EXPECT_NE(play.Title(), nullptr);
 }
 
-// Played from the title to the clear and back to the title, by input alone. Too
-// long for every run of the tests (about 10,000 frames): run by hand with
-// `bash scripts/playthrough`.
+// Played from the title to the clear and back to the title, by input alone
+// (about 10,000 frames), on the fixed seed or the one VOYARA_PLAY_SEED names.
+// Minutes long, so left out of a run of the whole program: ctest runs it on its
+// own (tests/CMakeLists.txt), and `bash scripts/playthrough release 1-20` sweeps
+// seeds.
 TEST(PlayedGame, DISABLED_FromTheTitleToTheClearByInputAlone)
 {
     ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
     ASSERT_TRUE(play.Started());
+    SCOPED_TRACE(testing::Message() << "seed " << play.Seed());
     play.Run(3);
     ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
     FieldRoute route(play);
@@ -293,6 +298,31 @@ TEST(PlayedGame, DISABLED_FromTheTitleToTheClearByInputAlone)
     ASSERT_TRUE(leg("rocks broken", route.LureTheBoarIntoTheRocks()));
     ASSERT_TRUE(leg("on the bridge", route.CutTheRopeAndWalkOntoTheBridge()));
     ASSERT_TRUE(leg("title", route.FinishTheClearSequence()));
+}
+
+// Played from the title to a game over by input alone: up onto the upper
+// ground and into two slimes' lunges until the player falls, then the game-over
+// fade, which runs its course into a new title. About 7,000 frames: run on its
+// own by ctest, like the run to the clear.
+TEST(PlayedGame, DISABLED_FromTheTitleToAGameOverByInputAlone)
+{
+    ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
+    ASSERT_TRUE(play.Started());
+    SCOPED_TRACE(testing::Message() << "seed " << play.Seed());
+    play.Run(3);
+    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+    FieldRoute route(play);
+    ASSERT_TRUE(route.ClimbToTheUpperGround()) << route.Where();
+    ASSERT_TRUE(route.LetTheSlimesWin()) << route.Where();
+    std::fprintf(stderr, "game over: %s\n", route.Where().c_str());
+    const C_GameScene& game = *play.Game();
+    EXPECT_EQ(game.Player->HitPoints, 0) << "one hit point a lunge";
+    ASSERT_GT(play.RunUntil([&] { return game.GameOverFade != nullptr; }, 100), 0);
+    ASSERT_GT(play.RunUntil([&] { return play.PendingScene() != nullptr; }, GameOverFadeFrames + 1), 0)
+        << "the fade ends the game";
+    EXPECT_NE(dynamic_cast<const C_TitleScene*>(play.PendingScene()), nullptr);
+    play.Frame();
+    EXPECT_NE(play.Title(), nullptr);
 }
 
 } // namespace

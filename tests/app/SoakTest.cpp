@@ -2,8 +2,9 @@
 // title into the field and back with Delete. After the first game has filled
 // the caches, a game leaves nothing behind: no more live GPU objects, no more
 // sound instances in the audio layer's play list, no more resident memory.
-// The short run is a test; the long one (about 10,000 frames) runs by hand under
-// the sanitizers with `bash scripts/soak`.
+// The short run is a test; the long one (about 10,000 frames) is left out of a
+// run of the whole program and run on its own by ctest under the sanitizers
+// (tests/CMakeLists.txt), or by hand with `bash scripts/soak`.
 #include "framework/ZuAudioManager.h"
 #include "platform/gpu/D3D11TestSeams.h"
 #include "scene/C_GameScene.h"
@@ -118,7 +119,7 @@ TEST(Soak, TwoGamesFromTheTitleLeaveNoGpuObjectOrSoundBehind)
 }
 
 // About 10,000 frames: nine games with the climb to the upper ground and a walk
-// among the slimes. Run by hand: `bash scripts/soak`.
+// among the slimes.
 TEST(Soak, DISABLED_NineLongGamesLeaveNothingBehind)
 {
     Soak(9, true, 300, true);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -21,7 +23,21 @@ namespace {
 constexpr char16_t kWindowClassName[] = u"Window";
 } // namespace
 
-ScriptedPlay::ScriptedPlay(Start start, int width, int height)
+unsigned ScriptedPlay::SeedFromEnvironment()
+{
+    const char* text = std::getenv(SeedVariable);
+    if (!text || !*text)
+        return RandomSeed;
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(text, &end, 10);
+    if (*end != '\0' || seed > std::numeric_limits<unsigned>::max()) {
+        ADD_FAILURE() << SeedVariable << " holds no seed: " << text;
+        return RandomSeed;
+    }
+    return static_cast<unsigned>(seed);
+}
+
+ScriptedPlay::ScriptedPlay(Start start, int width, int height, unsigned seed) : seed_(seed)
 {
     // Boxes would only block a headless run: a failing start shows as a test failure.
     CaptureMessageBoxesForTest(true);
@@ -42,7 +58,7 @@ ScriptedPlay::ScriptedPlay(Start start, int width, int height)
 
     // Init seeded the generator from the clock; a played run is repeatable only
     // from a fixed seed, as a machine whose clock read the same would give.
-    crt::srand(RandomSeed);
+    crt::srand(seed_);
 
     if (start == Start::Title)
         app.HandOverFirstScene();

@@ -37,8 +37,12 @@ public:
         Nothing, // no scene: the test hands one over itself before the first frame
     };
 
-    // The generator's seed after start-up, the same for every run.
+    // The generator's seed after start-up, the same for every run unless the
+    // environment's VOYARA_PLAY_SEED names another (a by-hand sweep over seeds).
     static constexpr unsigned RandomSeed = 20261219;
+    static constexpr const char* SeedVariable = "VOYARA_PLAY_SEED";
+    // RandomSeed, or the number VOYARA_PLAY_SEED holds when it holds one.
+    static unsigned SeedFromEnvironment();
 
     // The program's client area.
     static constexpr int ProgramWidth = 1280;
@@ -48,9 +52,10 @@ public:
     // long run asks for fewer pixels: the software renderer's cost is in them,
     // and the game's rules do not depend on the size), input scripted with the
     // game window active, the cursor at the window's centre and every key up,
-    // the key latches as at program start, the random generator at RandomSeed,
-    // and the first scene as `start` says.
-    explicit ScriptedPlay(Start start = Start::Title, int width = ProgramWidth, int height = ProgramHeight);
+    // the key latches as at program start, the random generator at `seed`, and
+    // the first scene as `start` says.
+    explicit ScriptedPlay(Start start = Start::Title, int width = ProgramWidth, int height = ProgramHeight,
+                          unsigned seed = SeedFromEnvironment());
     // Deletes the scenes, empties the caches, releases the framework and gives
     // input, and the window class, back.
     ~ScriptedPlay();
@@ -58,6 +63,7 @@ public:
     ScriptedPlay& operator=(const ScriptedPlay&) = delete;
 
     bool Started() const { return started_; }
+    unsigned Seed() const { return seed_; }
 
     // Input, as the devices would report it from the next frame on.
     void Hold(int virtualKey, bool held = true); // a key or a mouse button (VK_LBUTTON)
@@ -91,6 +97,7 @@ public:
 
 private:
     bool started_ = false;
+    unsigned seed_;
     int frames_ = 0;
 };
 
