@@ -380,6 +380,8 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
         const Matrix& nodeMatrix = nodeTransforms && i < nodeTransforms->size() ? (*nodeTransforms)[i] : node.Transform;
         CBObject.GetData().g_mW = nodeMatrix * Transform;
         CBObject.Write();
+        ClipTransform clip;
+        const bool clipKnown = LeaveOutInvisibleDraws && ClipTransformFor(CBObject.Data.g_mW, clip);
 
         for (size_t j = 0; j < mesh.Subsets.size(); ++j) {
             const ZuMeshSubset& subset = mesh.Subsets[j];
@@ -411,7 +413,7 @@ void ZuModelShader::Draw(const ZuModel* model, float alpha, bool flash, const st
                 // Those draws would write neither colour nor depth.
                 if (shader == DiscardAllPS && DiscardAllPS)
                     continue;
-                if (j < mesh.SubsetBounds.size() && OutsideView(CBObject.Data.g_mW, mesh.SubsetBounds[j], depthClip))
+                if (clipKnown && j < mesh.SubsetBounds.size() && OutsideView(clip, mesh.SubsetBounds[j], depthClip))
                     continue;
             }
             if (shader != bound) {
@@ -471,15 +473,13 @@ ID3D11BlendState* ZuModelShader::OpaqueBlendFor(ID3D11BlendState* current)
     return OpaqueBlend;
 }
 
-bool ZuModelShader::OutsideView(const Matrix& world, const ZuMeshSubsetBounds& bounds, bool depthClip) const
+bool ZuModelShader::ClipTransformFor(const Matrix& world, ClipTransform& clip) const
 {
     const ZuConstantBuffer<cbCamera>& camera = ZuShaderManager::GetInstance().CBCamera;
-    // Only a camera the GPU holds says what the draw would be clipped by.
-    if (!bounds.Bounded || camera.Dirty)
+    if (camera.Dirty)
         return false;
-    // The vertex shader's world x view x projection, for row vectors, in double.
     const Matrix* stages[3] = {&world, &camera.Data.g_mV, &camera.Data.g_mP};
-    double m[4][4];
+    double (&m)[4][4] = clip.m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             m[r][c] = world.m[r][c];
@@ -493,6 +493,14 @@ bool ZuModelShader::OutsideView(const Matrix& world, const ZuMeshSubsetBounds& b
             }
         std::copy(&next[0][0], &next[0][0] + 16, &m[0][0]);
     }
+    return true;
+}
+
+bool ZuModelShader::OutsideView(const ClipTransform& clip, const ZuMeshSubsetBounds& bounds, bool depthClip)
+{
+    if (!bounds.Bounded)
+        return false;
+    const double (&m)[4][4] = clip.m;
 
     // Planes of clip space as (a, b) with inside where a + b >= 0: x >= -w,
     // x <= w, y >= -w, y <= w, then, when depth is clipped, z >= 0 and z <= w.

@@ -102,10 +102,16 @@ public:
     static constexpr unsigned AllPixelFeatures = 63;
 
 private:
-    // Whether the subset's box, placed by `world`, lies wholly outside the view
-    // volume the camera block on the GPU describes.
-    bool OutsideView(const DirectX::SimpleMath::Matrix& world, const ZuMeshSubsetBounds& bounds,
-                     bool depthClip) const;
+    // World x view x projection of the camera block, for row vectors, in double.
+    struct ClipTransform {
+        double m[4][4];
+    };
+    // The transform for a node placed by `world`, made once for all its
+    // subsets; false while the camera block is not yet on the GPU, when only
+    // the GPU knows what a draw would be clipped by.
+    bool ClipTransformFor(const DirectX::SimpleMath::Matrix& world, ClipTransform& clip) const;
+    // Whether the subset's box, carried by `clip`, lies wholly outside the view volume.
+    static bool OutsideView(const ClipTransform& clip, const ZuMeshSubsetBounds& bounds, bool depthClip);
 
     // The variant for a subset drawn with `material` and the constants now
     // written, with `opaque` when every pixel's alpha is 1; made on first use.
