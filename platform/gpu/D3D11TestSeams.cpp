@@ -15,6 +15,7 @@ d3d11_test::Counters g_counters;
 std::uint64_t g_serial = 0;
 bool g_applyAllState = false;
 bool g_anisotropyOnSoftwareRenderer = false;
+bool g_handDrawsOverEarly = true;
 
 } // namespace
 
@@ -26,6 +27,11 @@ bool ApplyingAllState()
 bool SingleLevelAnisotropyIsTrilinear()
 {
     return Runtime().SoftwareRenderer && !g_anisotropyOnSoftwareRenderer;
+}
+
+bool HandsDrawsOverEarly()
+{
+    return Runtime().SoftwareRenderer && g_handDrawsOverEarly;
 }
 
 bool ConsumeFailure(d3d11_test::Step step)
@@ -88,6 +94,11 @@ void ApplyAllStateAtEveryCall(bool on)
 void HonourAnisotropyOnSoftwareRenderer(bool on)
 {
     d3d11gl::g_anisotropyOnSoftwareRenderer = on;
+}
+
+void HandDrawsOverEarly(bool on)
+{
+    d3d11gl::g_handDrawsOverEarly = on;
 }
 
 void WaitForGpu()
