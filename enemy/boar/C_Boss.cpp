@@ -15,7 +15,9 @@
 #include "game/player/C_Player.h"
 #include "scene/C_GameScene.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 using DirectX::SimpleMath::Matrix;
@@ -193,6 +195,38 @@ void C_Boss::KeepOffWalls()
     const C_Map* map = Scene->Map;
     testAll(map->CollisionBoxes, HitCollisionBox);
     testAll(map->CollisionPanels, HitCollisionPanel);
+}
+
+void C_Boss::StopShortOfWalls(Matrix* world, const Vector3& from) const
+{
+    const Vector3 way = world->Translation() - from;
+    const float length = way.Length();
+    if (!(length > 0.0f))
+        return;
+    Vector3 direction;
+    way.Normalize(direction);
+
+    // The wall rays' own test along the way; each hit writes its distance,
+    // within their reach or not.
+    float nearest = length;
+    bool blocked = false;
+    auto testAll = [&](const auto& pieces) {
+        for (const auto* piece : pieces) {
+            float distance = std::numeric_limits<float>::infinity();
+            Vector3 push;
+            HitTestModel(piece->Models[piece->Kind], &piece->World, &from, &direction, &distance, &push, &RayRange,
+                         &WallDistance);
+            if (distance <= nearest) {
+                nearest = distance;
+                blocked = true;
+            }
+        }
+    };
+    const C_Map* map = Scene->Map;
+    testAll(map->CollisionBoxes);
+    testAll(map->CollisionPanels);
+    if (blocked)
+        world->Translation(from + direction * std::max(0.0f, nearest - WallDistance));
 }
 
 void C_Boss::Fall()

@@ -63,6 +63,14 @@ public:
     void DrawEffect();
     // Sprite pass: the gauge while alive and the player is in the boss area.
     void DrawGauge();
+    // Cuts a state's move of the boar short of the walls. The states move it
+    // after the wall rays, which look only ahead and to the sides, so a step back
+    // or a push out of a rock could carry it through a wall, off the plateau for
+    // good. When the way from `from` to the position of `world` reaches one of
+    // the map's collision boxes or panels, the boar goes back along that way to
+    // WallDistance short of the nearest, or to `from` if that is closer; a move
+    // that reaches no wall is left as it is.
+    void StopShortOfWalls(DirectX::SimpleMath::Matrix* world, const DirectX::SimpleMath::Vector3& from) const;
 
     C_GameScene* Scene = nullptr;
     C_BossState* State = nullptr; // owned

@@ -1,5 +1,6 @@
 #include "enemy/boar/C_BossState.h"
 
+#include "enemy/boar/C_Boss.h"
 #include "enemy/boar/C_BossDeathState.h"
 #include "game/gimmick/C_GimmickManager.h"
 #include "game/gimmick/C_Rock.h"
@@ -20,8 +21,10 @@ bool C_BossState::PushOut(Matrix* world, const Vector3& point, float radius)
         return false;
     Vector3 n;
     d.Normalize(n);
+    const Vector3 from = world->Translation();
     world->_41 -= n.x * (radius - length);
     world->_43 -= n.z * (radius - length);
+    Scene().Boss->StopShortOfWalls(world, from);
     return true;
 }
 
@@ -64,7 +67,9 @@ int C_BossState::PushOutOfRocks(Matrix* world, bool stopAtFirst)
 
 void C_BossState::StepForward(Matrix* world, float distance)
 {
+    const Vector3 from = world->Translation();
     *world = Matrix::CreateTranslation(0.0f, 0.0f, distance) * *world;
+    Scene().Boss->StopShortOfWalls(world, from);
 }
 
 void C_BossState::PlayAt(const ZuSoundInstanceHandle& sound, const Matrix& world)

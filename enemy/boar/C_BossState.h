@@ -5,8 +5,8 @@
 // It returns its successor (new, owned by the boss, which deletes the old state)
 // or null to stay.
 //
-// States keep no pointer to the world: one that needs the player or the rocks
-// looks up the running game scene each frame.
+// States keep no pointer to the world: one that needs the player, the rocks or
+// the boar's wall test looks up the running game scene each frame.
 #pragma once
 
 #include "framework/ZuSoundInstance.h"
@@ -28,7 +28,8 @@ public:
                                 ZuSoundInstanceHandle runSound) = 0;
 
     // Moves the boar (not the point) out of the circle of `radius` around
-    // `point`, horizontally; true when it was inside. Callers pass point.y = 0.
+    // `point`, horizontally, but never through a wall (C_Boss::StopShortOfWalls);
+    // true when it was inside. Callers pass point.y = 0.
     bool PushOut(DirectX::SimpleMath::Matrix* world, const DirectX::SimpleMath::Vector3& point, float radius);
 
 protected:
@@ -58,7 +59,8 @@ protected:
     // rock, or -1.
     int PushOutOfRocks(DirectX::SimpleMath::Matrix* world, bool stopAtFirst);
 
-    // T(0, 0, distance) x world: along the boar's facing (against it when negative).
+    // T(0, 0, distance) x world: along the boar's facing (against it when
+    // negative), but never through a wall (C_Boss::StopShortOfWalls).
     static void StepForward(DirectX::SimpleMath::Matrix* world, float distance);
     // Once, at the boar, not looping, kept alive by the audio layer.
     static void PlayAt(const ZuSoundInstanceHandle& sound, const DirectX::SimpleMath::Matrix& world);

@@ -74,6 +74,7 @@ protected:
 
     void TearDown() override
     {
+        scene.Boss = nullptr;
         boss.reset();
         ReleaseAndDelete(scene.GimmickManager);
         ReleaseAndDelete(scene.Player);
@@ -86,6 +87,8 @@ protected:
     {
         FeedWalkAround(heading, framesLeft);
         boss.reset(new C_Boss(&scene));
+        // The states find the boar that runs them in the scene, as in the game.
+        scene.Boss = boss.get();
         return *boss;
     }
 

@@ -11,6 +11,8 @@
 #include "tests/enemy/boar/BossTestSupport.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -459,6 +461,79 @@ TEST_F(C_BossStateTest, TheDeadBoarTopplesOverThenFadesOut)
     Frames(10);
     EXPECT_NEAR(boss->Alpha, -0.05f, 1e-4f);
     EXPECT_NE(StateIs<C_BossDeathState>(), nullptr);
+}
+
+// A state that moves the boar back or out of a rock stops it short of a wall
+// it would cross: here a wall 1 behind a boar that faces away from it (its
+// wall rays look ahead and to the sides only), a box or a panel. The charge's
+// bounce off a rock ahead and the stun that follows, a wanderer pushed out of
+// a rock ahead, the stun's and the recoil's stagger: each would end up to 7.5
+// beyond the wall; the boar stays before it in every frame. A stagger that
+// ends short of a wall farther behind moves as it always did.
+TEST_F(C_BossStateTest, NoMoveOfTheBoarCarriesItThroughAWallBehindIt)
+{
+    fieldtest::PutWall(CollisionModelPaths[CollisionKind::Large]);
+    constexpr int StaggerFrames = 11;
+    struct Case {
+        const char* move;
+        float wallBehind;  // world units behind the boar
+        float rockAhead;   // 0: no rock
+        float endBehind;   // where the stagger ends, behind the start; NaN: anywhere before the wall
+    };
+    const float anywhere = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"bounce", 1.0f, 10.5f, anywhere},
+        {"push-out", 1.0f, 8.0f, anywhere},
+        {"stun", 1.0f, 0.0f, anywhere},
+        {"recoil", 1.0f, 0.0f, anywhere},
+        {"recoil", 6.5f, 0.0f, 5.5f},
+    };
+    for (const bool panel : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.move << " with a " << (panel ? "panel " : "box ") << c.wallBehind
+                                            << " behind");
+            const float wallX = BoarStart.x + c.wallBehind;
+            const Vector3 wall(wallX, BoarStart.y, BoarStart.z);
+            if (panel)
+                Map().CollisionPanels.push_back(new C_CollisionPanel(wall, 90.0f, 0));
+            else
+                Map().CollisionBoxes.push_back(new C_CollisionBox(wall, 90.0f, CollisionKind::Large));
+            ReleaseAll(Rocks());
+            if (c.rockAhead > 0.0f)
+                AddRock(BoarStart + Vector3(-c.rockAhead, -7.0f, 0.0f));
+            Make();
+            boss->World = Matrix::CreateRotationY(-90.0f * DegreesToRadians) * Matrix::CreateTranslation(BoarStart);
+            PlacePlayerAhead(50.0f);
+            const std::string move = c.move;
+            if (move == "bounce") {
+                SetState(new C_BossAttackState()).Charging = true;
+                boss->Dust = true;
+            } else if (move == "push-out") {
+                C_BossWalkAroundState& wander = SetState(new C_BossWalkAroundState());
+                wander.Heading = -90.0f;
+                wander.FramesLeft = 600;
+                PlacePlayerAhead(100.0f, false);
+            } else if (move == "stun") {
+                SetState(new C_BossStunState());
+            } else {
+                SetState(new C_BossAttackHitState());
+            }
+            for (int frame = 1; frame <= 300; ++frame) {
+                Frames(1);
+                if (!(boss->World._41 < wallX)) {
+                    ADD_FAILURE() << "beyond the wall at x " << boss->World._41 << " in frame " << frame;
+                    break;
+                }
+                if (frame == StaggerFrames + 1 && !std::isnan(c.endBehind)) {
+                    EXPECT_NEAR(boss->World._41, BoarStart.x + c.endBehind, 1e-4f);
+                }
+            }
+            if (move == "bounce") {
+                EXPECT_LT(boss->HitPoints, 140) << "stunned by the rock all the same";
+            }
+            Map().Release();
+        }
+    }
 }
 
 // On the generated field the summit's west wall stops a charge: the boar,
