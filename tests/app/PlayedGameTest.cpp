@@ -77,6 +77,15 @@ int ClickIntoTheGame(ScriptedPlay& play)
     return play.Game() ? fade : -1;
 }
 
+// A game started from the title as a player starts it: three frames of the
+// title, then the click into the field.
+void StartFromTheTitle(ScriptedPlay& play)
+{
+    ASSERT_TRUE(play.Started());
+    play.Run(3);
+    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+}
+
 // Played: title, click, the fade, the field with its opening view, Delete, and a
 // second game built from the models the first one loaded.
 TEST(PlayedGame, TitleClickOpeningViewDeleteAndASecondGameFromTheCache)
@@ -191,9 +200,7 @@ TEST(GameFromASetUpState, ASlimeKillsThePlayerAndAClickEndsTheGameOverFade)
 TEST(PlayedGame, BoxOnePushedAgainstTheFirstStepLiftsThePlayerOntoTheUpperGround)
 {
     ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
-    ASSERT_TRUE(play.Started());
-    play.Run(3);
-    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+    ASSERT_NO_FATAL_FAILURE(StartFromTheTitle(play));
     FieldRoute route(play);
     ASSERT_TRUE(route.ClimbToTheUpperGround()) << route.Where();
     const C_GameScene& game = *play.Game();
@@ -283,10 +290,8 @@ TEST(GameFromASetUpState, TheRopeCutLowersTheBridgeAndWalkingOntoItClearsTheGame
 TEST(PlayedGame, DISABLED_FromTheTitleToTheClearByInputAlone)
 {
     ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
-    ASSERT_TRUE(play.Started());
     SCOPED_TRACE(testing::Message() << "seed " << play.Seed());
-    play.Run(3);
-    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+    ASSERT_NO_FATAL_FAILURE(StartFromTheTitle(play));
     FieldRoute route(play);
     auto leg = [&](const char* where, bool reached) {
         std::fprintf(stderr, "%s: %s\n", where, route.Where().c_str());
@@ -307,10 +312,8 @@ TEST(PlayedGame, DISABLED_FromTheTitleToTheClearByInputAlone)
 TEST(PlayedGame, DISABLED_FromTheTitleToAGameOverByInputAlone)
 {
     ScriptedPlay play(ScriptedPlay::Start::Title, PlayWidth, PlayHeight);
-    ASSERT_TRUE(play.Started());
     SCOPED_TRACE(testing::Message() << "seed " << play.Seed());
-    play.Run(3);
-    ASSERT_EQ(ClickIntoTheGame(play), TitleFadeFrames);
+    ASSERT_NO_FATAL_FAILURE(StartFromTheTitle(play));
     FieldRoute route(play);
     ASSERT_TRUE(route.ClimbToTheUpperGround()) << route.Where();
     ASSERT_TRUE(route.LetTheSlimesWin()) << route.Where();
