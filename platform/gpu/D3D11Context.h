@@ -162,7 +162,6 @@ private:
     void ApplyBlend();
 
     // draws and clears (D3D11ContextDraw.cpp)
-    void Submitted();
     bool VerticesFit(std::uint64_t vertexEnd) const;
     bool IndicesFit(UINT indexCount, UINT startIndex, INT baseVertex) const;
     static Buffer::IndexRange IndexRangeOf(Buffer& buffer, std::uint64_t begin, std::uint64_t end, UINT indexBytes);

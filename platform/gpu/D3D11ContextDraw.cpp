@@ -30,7 +30,7 @@ void Context::Draw(UINT vertexCount, UINT startVertex)
     if (mode == GL_NONE || !Prepare())
         return;
     glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
-    Submitted();
+    ++MutableCounters().Draws;
 }
 
 void Context::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex)
@@ -47,25 +47,7 @@ void Context::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex)
     glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount),
                              indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(first), baseVertex);
-    Submitted();
-}
-
-// Mesa's software renderer transforms and sorts a draw's triangles into screen
-// tiles on this thread, and its rasteriser threads start on the queued draws
-// only when they are flushed to it. Left to the frame's end, the two take turns
-// and the frame costs both; flushed every so many draws, the tiles of the first
-// draws are being filled while the later ones are still being made. A flush
-// changes no pixel. Past a few dozen draws per flush the gain no longer grows;
-// far fewer and each flush's own cost shows.
-void Context::Submitted()
-{
-    constexpr unsigned kDrawsPerFlush = 64;
     ++MutableCounters().Draws;
-    GlRuntime& rt = Runtime();
-    if (++rt.DrawsSinceFlush >= kDrawsPerFlush && HandsDrawsOverEarly()) {
-        glFlush();
-        rt.DrawsSinceFlush = 0;
-    }
 }
 
 // A bound target is cleared in the draw framebuffer as it stands; any other

@@ -25,9 +25,6 @@ bool ApplyingAllState(); // the context forgets what it applied before every dra
 // Whether anisotropic samplers get a trilinear twin for textures of one mip
 // level: on Mesa's software renderer, unless a test asks otherwise.
 bool SingleLevelAnisotropyIsTrilinear();
-// Whether draws are handed to the renderer every so many (Context::Submitted):
-// on Mesa's software renderer, unless a test asks otherwise.
-bool HandsDrawsOverEarly();
 
 // ---- formats ------------------------------------------------------------------
 
@@ -109,7 +106,6 @@ struct GlRuntime {
     GLuint DefaultSampler = 0; // Direct3D's default sampler, for pixel sampler slot 0 left empty
     bool HasAnisotropy = false;
     bool SoftwareRenderer = false; // Mesa's llvmpipe or softpipe draws
-    unsigned DrawsSinceFlush = 0;  // draws queued since the last hand-over (see Context::Submitted)
     GLint ScratchUnit = 0;            // texture unit for uploads, never used by draws
     bool ScissorOn = false;           // GL_SCISSOR_TEST as last set
     const void* StateOwner = nullptr; // the context whose applied-state cache matches GL now

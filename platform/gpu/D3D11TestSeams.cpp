@@ -15,7 +15,6 @@ d3d11_test::Counters g_counters;
 std::uint64_t g_serial = 0;
 bool g_applyAllState = false;
 bool g_anisotropyOnSoftwareRenderer = false;
-bool g_handDrawsOverEarly = true;
 
 } // namespace
 
@@ -27,11 +26,6 @@ bool ApplyingAllState()
 bool SingleLevelAnisotropyIsTrilinear()
 {
     return Runtime().SoftwareRenderer && !g_anisotropyOnSoftwareRenderer;
-}
-
-bool HandsDrawsOverEarly()
-{
-    return Runtime().SoftwareRenderer && g_handDrawsOverEarly;
 }
 
 bool ConsumeFailure(d3d11_test::Step step)
@@ -94,11 +88,6 @@ void ApplyAllStateAtEveryCall(bool on)
 void HonourAnisotropyOnSoftwareRenderer(bool on)
 {
     d3d11gl::g_anisotropyOnSoftwareRenderer = on;
-}
-
-void HandDrawsOverEarly(bool on)
-{
-    d3d11gl::g_handDrawsOverEarly = on;
 }
 
 void WaitForGpu()

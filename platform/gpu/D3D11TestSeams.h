@@ -59,12 +59,6 @@ void ApplyAllStateAtEveryCall(bool on);
 // for textures of one mip level.
 void HonourAnisotropyOnSoftwareRenderer(bool on);
 
-// While on (the default), the software renderer is handed the queued draws
-// every so many draws, so that it rasterises them while the frame's later draws
-// are still being made; off, it gets them only when the frame is presented or
-// read. Either way the pixels are the same.
-void HandDrawsOverEarly(bool on);
-
 // Waits until every queued draw, clear and copy is done, so that a benchmark can
 // time frames as finished work.
 void WaitForGpu();

@@ -1,7 +1,6 @@
 // The field's frame read back with the model draws that change no pixel left
-// out and with every draw submitted, and with the draws handed to the renderer
-// early and only at the end: byte for byte the same, in the places where the
-// most is left out (the start, the summit, every slime in view).
+// out and with every draw submitted: byte for byte the same, in the places where
+// the most is left out (the start, the summit, every slime in view).
 #include "framework/ZuDirect3D.h"
 #include "framework/ZuShaderManager.h"
 #include "framework/ZuTexture.h"
@@ -72,11 +71,7 @@ TEST(C_GameSceneLeaveOut, TheFieldReadsBackTheSameWithAndWithoutTheDrawsThatChan
         std::uint64_t drawsLeft = 0;
         std::uint64_t drawsAll = 0;
         std::uint64_t drawsPlain = 0;
-        std::uint64_t drawsAtTheEnd = 0;
         const std::vector<std::uint8_t> left = DrawAndRead(*game, &drawsLeft);
-        d3d11_test::HandDrawsOverEarly(false);
-        const std::vector<std::uint8_t> atTheEnd = DrawAndRead(*game, &drawsAtTheEnd);
-        d3d11_test::HandDrawsOverEarly(true);
         models.LeaveOutInvisibleDraws = false;
         const std::vector<std::uint8_t> all = DrawAndRead(*game, &drawsAll);
         // Nor do the shader's variants, the alpha test left out of opaque
@@ -89,8 +84,6 @@ TEST(C_GameSceneLeaveOut, TheFieldReadsBackTheSameWithAndWithoutTheDrawsThatChan
         ASSERT_FALSE(left.empty());
         EXPECT_LT(drawsLeft, drawsAll) << "nothing was left out";
         EXPECT_EQ(drawsPlain, drawsAll);
-        EXPECT_EQ(drawsAtTheEnd, drawsLeft);
-        EXPECT_EQ(DifferingBytes(atTheEnd, left), 0u) << "bytes that differ with the draws handed over only at the end";
         EXPECT_EQ(DifferingBytes(all, left), 0u) << "bytes that differ with the invisible draws left out";
         EXPECT_EQ(DifferingBytes(plain, left), 0u) << "bytes that differ from the full shader's plain draws";
     }
