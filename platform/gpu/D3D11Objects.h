@@ -53,8 +53,9 @@ UINT RowCount(const FormatInfo& info, UINT height);
 // drivers rename a buffer mapped with discard: each write takes a fresh range of
 // a ring of GL uniform buffers and draws bind that range, so a write never waits
 // for, or flushes, the draws queued before it. The ring moves on a chunk at a
-// time; a chunk is reused once the draws that read it are done (a fence), and a
-// buffer whose range lay in a reused chunk is written again from its CPU copy.
+// time; a chunk is reused once the draws that read it are done (a fence set at
+// the next present), and a buffer whose range lay in a reused chunk is written
+// again from its CPU copy.
 class GlConstantRing {
 public:
     struct Range {
@@ -73,14 +74,18 @@ public:
     Range Write(const void* data, std::size_t bytes);
     // The range still holds what was written there.
     bool Holds(const Range& range) const;
+    // Puts a fence behind the chunks left since the last call; a presented
+    // frame calls it (see MoveOn for why not sooner).
+    void FenceLeftChunks();
 
     static constexpr std::size_t kChunkBytes = 256 * 1024; // a few frames of the game's constant writes
 
 private:
     struct Chunk {
         GLuint Name = 0;
-        GLsync Done = nullptr; // set when the ring left the chunk
+        GLsync Done = nullptr; // set at the first present after the ring left the chunk
         std::uint64_t Generation = 1;
+        bool Left = false; // left by the ring, its fence not yet set
     };
     void MoveOn();
 

@@ -46,6 +46,7 @@ struct Counters {
     std::uint64_t BufferUploads = 0; // Unmap of a mapped buffer and UpdateSubresource of a buffer
     std::uint64_t Draws = 0;         // Draw and DrawIndexed calls that reached OpenGL
     std::uint64_t Presents = 0;      // IDXGISwapChain::Present calls that reached the window
+    std::uint64_t Fences = 0;        // GL fences set by the constant space (each hands queued draws on)
 };
 const Counters& GetCounters();
 

@@ -71,6 +71,12 @@ public:
         if (rt.ScissorOn)
             glEnable(GL_SCISSOR_TEST);
         SDL_GL_SwapWindow(window);
+        // Mesa's software renderer (22.3) now and then corrupts its heap when it
+        // is handed new draws while it still rasterises earlier ones, so there
+        // the next frame starts only once this one is drawn.
+        if (rt.SoftwareRenderer)
+            glFinish();
+        rt.Constants->FenceLeftChunks();
         ++MutableCounters().Presents;
         return S_OK;
     }

@@ -42,16 +42,25 @@ GlConstantRing::~GlConstantRing()
     }
 }
 
-// Leaves the current chunk (fenced behind the draws queued so far) for the next
-// one whose draws are done, or a new one: never a wait while there is room.
+// Leaves the current chunk for the next one whose draws are done, or a new one:
+// never a wait while there is room. The chunk left gets its fence at the next
+// present, not now: a fence flushes the queued draws to the renderer, and Mesa's
+// software renderer (22.3) now and then corrupts its heap when it is handed
+// draws in the middle of a frame while it still rasterises earlier ones.
 void GlConstantRing::MoveOn()
 {
-    chunks_[current_].Done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    chunks_[current_].Left = true;
     const std::uint32_t next = static_cast<std::uint32_t>((current_ + 1) % chunks_.size());
     Chunk& candidate = chunks_[next];
-    const bool free = next != current_ && Signalled(candidate.Done, 0);
+    const bool free = next != current_ && candidate.Done && Signalled(candidate.Done, 0);
     if (next != current_ && (free || chunks_.size() >= kMaxChunks)) {
         if (!free) {
+            // Only drawing that never presents gets here with the chunk unfenced.
+            if (!candidate.Done) {
+                candidate.Done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+                ++MutableCounters().Fences;
+                candidate.Left = false;
+            }
             constexpr GLuint64 kForever = ~GLuint64(0);
             Signalled(candidate.Done, kForever);
         }
@@ -87,6 +96,17 @@ GlConstantRing::Range GlConstantRing::Write(const void* data, std::size_t bytes)
     }
     head_ += taken;
     return range;
+}
+
+void GlConstantRing::FenceLeftChunks()
+{
+    for (Chunk& chunk : chunks_) {
+        if (chunk.Left) {
+            chunk.Done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            ++MutableCounters().Fences;
+            chunk.Left = false;
+        }
+    }
 }
 
 bool GlConstantRing::Holds(const Range& range) const

@@ -634,6 +634,51 @@ TEST_F(D3D11Draw, EveryDrawSeesTheConstantsWrittenBeforeIt)
     EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{0, 0, 255, 255}));
 }
 
+// A frame's constant writes fill several chunks of the layer's constant space,
+// and the space is fenced only when the frame is presented: a fence hands the
+// queued draws to the renderer, which Mesa's software renderer must not get in
+// the middle of a frame. Frame after frame the chunks are reused, and every draw
+// still sees the constants written just before it.
+TEST_F(D3D11Draw, ConstantSpaceIsFencedOnlyWhenAFrameIsPresented)
+{
+    const D3D11_INPUT_ELEMENT_DESC position = {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0,
+                                               D3D11_INPUT_PER_VERTEX_DATA, 0};
+    ShaderPipeline(kConstantsVS, kConstantsPS, &position, 1).Bind();
+    struct KilobyteBlock {
+        TwoColours Colours;
+        float Rest[248];
+    };
+    static_assert(sizeof(KilobyteBlock) == 1024);
+    ZuBuffer mapped;
+    ASSERT_TRUE(mapped.Create(D3D11_BIND_CONSTANT_BUFFER, sizeof(KilobyteBlock), D3D11_USAGE_DYNAMIC, nullptr));
+    const float nothing[4] = {0, 0, 0, 0};
+    const D3D11_SUBRESOURCE_DATA nothingData = {nothing, 0, 0};
+    ZuBuffer zero;
+    ASSERT_TRUE(zero.Create(D3D11_BIND_CONSTANT_BUFFER, sizeof nothing, D3D11_USAGE_DEFAULT, &nothingData));
+    Context()->PSSetConstantBuffers(0, 1, &mapped.Buffer);
+    Context()->PSSetConstantBuffers(1, 1, &zero.Buffer);
+    const float whole[12] = {-1, -1, 0.5f, -1, 1, 0.5f, 1, -1, 0.5f, 1, 1, 0.5f};
+    ZuDirect3D& d3d = ZuDirect3D::GetInstance();
+    constexpr int kDrawsPerFrame = 600; // 600 KB of constants: two or three chunks a frame
+    constexpr int kFrames = 10;         // more chunks than the space keeps
+    KilobyteBlock block{};
+    for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const std::uint64_t fencesBefore = d3d11_test::GetCounters().Fences;
+        int level = 0;
+        for (int i = 0; i < kDrawsPerFrame; ++i) {
+            level = (frame * kDrawsPerFrame + i) % 200;
+            block.Colours = {{static_cast<float>(level) / 255.0f, 1, 0, 1}, {0, 0, 0, 0}};
+            mapped.WriteData(&block, sizeof block);
+            d3d.DrawVertices(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, 4, whole, 12);
+        }
+        EXPECT_EQ(d3d11_test::GetCounters().Fences, fencesBefore) << "fences set in the middle of a frame";
+        ASSERT_EQ(d3d.SwapChain->Present(0, 0), S_OK);
+        EXPECT_GT(d3d11_test::GetCounters().Fences, fencesBefore) << "no fence behind the presented frame";
+        EXPECT_EQ(ReadBackBuffer().At(3, 3), (Rgba{static_cast<std::uint8_t>(level), 255, 0, 255}));
+    }
+}
+
 TEST(D3D11Window, TheWindowCanGoBeforeTheGpuObjects)
 {
     // The game's Escape destroys the window first and releases the GPU after.
