@@ -83,11 +83,13 @@ public:
 private:
     struct Chunk {
         GLuint Name = 0;
-        GLsync Done = nullptr; // set at the first present after the ring left the chunk
+        // Set at the first present after the ring left the chunk: every chunk
+        // but the current one without a fence is one left since then.
+        GLsync Done = nullptr;
         std::uint64_t Generation = 1;
-        bool Left = false; // left by the ring, its fence not yet set
     };
     void MoveOn();
+    void Fence(Chunk& chunk);
 
     std::vector<Chunk> chunks_;
     std::uint32_t current_ = 0;

@@ -49,18 +49,14 @@ GlConstantRing::~GlConstantRing()
 // draws in the middle of a frame while it still rasterises earlier ones.
 void GlConstantRing::MoveOn()
 {
-    chunks_[current_].Left = true;
     const std::uint32_t next = static_cast<std::uint32_t>((current_ + 1) % chunks_.size());
     Chunk& candidate = chunks_[next];
     const bool free = next != current_ && candidate.Done && Signalled(candidate.Done, 0);
     if (next != current_ && (free || chunks_.size() >= kMaxChunks)) {
         if (!free) {
             // Only drawing that never presents gets here with the chunk unfenced.
-            if (!candidate.Done) {
-                candidate.Done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-                ++MutableCounters().Fences;
-                candidate.Left = false;
-            }
+            if (!candidate.Done)
+                Fence(candidate);
             constexpr GLuint64 kForever = ~GLuint64(0);
             Signalled(candidate.Done, kForever);
         }
@@ -98,15 +94,17 @@ GlConstantRing::Range GlConstantRing::Write(const void* data, std::size_t bytes)
     return range;
 }
 
+void GlConstantRing::Fence(Chunk& chunk)
+{
+    chunk.Done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++MutableCounters().Fences;
+}
+
 void GlConstantRing::FenceLeftChunks()
 {
-    for (Chunk& chunk : chunks_) {
-        if (chunk.Left) {
-            chunk.Done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-            ++MutableCounters().Fences;
-            chunk.Left = false;
-        }
-    }
+    for (std::uint32_t i = 0; i < chunks_.size(); ++i)
+        if (i != current_ && !chunks_[i].Done)
+            Fence(chunks_[i]);
 }
 
 bool GlConstantRing::Holds(const Range& range) const
